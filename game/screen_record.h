@@ -1,0 +1,178 @@
+// One screen of Episode 1 as data, and the rules every table of screens must
+// keep. The rules are constexpr so that a broken table fails to compile.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+
+namespace game {
+
+enum class ScreenKind { choice, pause, ending };
+
+// The closing marker of an ending screen. It is part of the narrative text;
+// the record names it so the table can be checked for it.
+enum class Marker { none, the_end, you_win };
+
+inline constexpr std::string_view marker_text(Marker m) {
+    switch (m) {
+        case Marker::the_end: return "THE END";
+        case Marker::you_win: return "YOU WIN!!!!!";
+        case Marker::none: break;
+    }
+    return {};
+}
+
+inline constexpr int first_screen = 101;
+inline constexpr int last_screen = 175;
+inline constexpr std::size_t max_lines = 6;
+inline constexpr std::size_t max_options = 4;
+inline constexpr std::size_t max_line_length = 80;
+inline constexpr std::size_t max_label_length = 28;
+
+struct Option {
+    std::string_view label;
+    int target = 0;
+};
+
+struct ScreenRecord {
+    int number = 0;
+    ScreenKind kind = ScreenKind::choice;
+    std::array<std::string_view, max_lines> lines{};
+    std::size_t line_count = 0;
+    std::array<Option, max_options> options{};
+    std::size_t option_count = 0;
+    int next = 0;                  // pause screens only
+    Marker marker = Marker::none;  // ending screens only
+};
+
+namespace detail {
+constexpr ScreenRecord with_lines(int number, ScreenKind kind,
+                                  std::initializer_list<std::string_view> lines) {
+    ScreenRecord r;
+    r.number = number;
+    r.kind = kind;
+    // Extra lines are dropped here and caught by the line-count rule below.
+    for (auto line : lines) {
+        if (r.line_count < max_lines) r.lines[r.line_count] = line;
+        ++r.line_count;
+    }
+    return r;
+}
+}  // namespace detail
+
+constexpr ScreenRecord choice(int number, std::initializer_list<std::string_view> lines,
+                              std::initializer_list<Option> options) {
+    ScreenRecord r = detail::with_lines(number, ScreenKind::choice, lines);
+    for (auto o : options) {
+        if (r.option_count < max_options) r.options[r.option_count] = o;
+        ++r.option_count;
+    }
+    return r;
+}
+
+constexpr ScreenRecord pause(int number, std::initializer_list<std::string_view> lines, int next) {
+    ScreenRecord r = detail::with_lines(number, ScreenKind::pause, lines);
+    r.next = next;
+    return r;
+}
+
+constexpr ScreenRecord ending(int number, Marker marker,
+                              std::initializer_list<std::string_view> lines) {
+    ScreenRecord r = detail::with_lines(number, ScreenKind::ending, lines);
+    r.marker = marker;
+    return r;
+}
+
+// ---- Rules of a screen table ----
+
+constexpr bool is_printable(std::string_view s) {
+    for (char c : s)
+        if (c < 0x20 || c > 0x7e) return false;
+    return true;
+}
+
+constexpr bool ends_with(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// The marker is either the whole last line or its end after two blanks; an
+// ending without a marker must not look as if it had one.
+constexpr bool marker_in_place(const ScreenRecord& r) {
+    if (r.line_count == 0 || r.line_count > max_lines) return false;
+    std::string_view last = r.lines[r.line_count - 1];
+    if (r.kind != ScreenKind::ending || r.marker == Marker::none) {
+        return !ends_with(last, marker_text(Marker::the_end)) &&
+               !ends_with(last, marker_text(Marker::you_win));
+    }
+    std::string_view m = marker_text(r.marker);
+    if (last == m) return true;
+    return ends_with(last, m) && last.size() >= m.size() + 3 &&
+           last[last.size() - m.size() - 1] == ' ' && last[last.size() - m.size() - 2] == ' ' &&
+           last[last.size() - m.size() - 3] != ' ';
+}
+
+constexpr bool record_well_formed(const ScreenRecord& r) {
+    if (r.number < first_screen || r.number > last_screen) return false;
+    if (r.line_count < 1 || r.line_count > max_lines) return false;
+    for (std::size_t i = 0; i < r.line_count; ++i) {
+        auto line = r.lines[i];
+        if (line.empty() || line.size() > max_line_length || !is_printable(line)) return false;
+    }
+    if (r.kind == ScreenKind::choice) {
+        if (r.option_count < 2 || r.option_count > max_options) return false;
+        for (std::size_t i = 0; i < r.option_count; ++i) {
+            auto label = r.options[i].label;
+            if (label.empty() || label.size() > max_label_length || !is_printable(label))
+                return false;
+        }
+    } else if (r.option_count != 0) {
+        return false;
+    }
+    if (r.kind != ScreenKind::ending && r.marker != Marker::none) return false;
+    return marker_in_place(r);
+}
+
+template <std::size_t N>
+constexpr const ScreenRecord* find_screen(const std::array<ScreenRecord, N>& table, int number) {
+    for (const auto& r : table)
+        if (r.number == number) return &r;
+    return nullptr;
+}
+
+template <std::size_t N>
+constexpr bool all_well_formed(const std::array<ScreenRecord, N>& table) {
+    for (const auto& r : table)
+        if (!record_well_formed(r)) return false;
+    return true;
+}
+
+template <std::size_t N>
+constexpr bool numbers_unique(const std::array<ScreenRecord, N>& table) {
+    for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t j = i + 1; j < N; ++j)
+            if (table[i].number == table[j].number) return false;
+    return true;
+}
+
+// A pause screen must lead to a choice screen that is in the table.
+template <std::size_t N>
+constexpr bool pauses_lead_to_choices(const std::array<ScreenRecord, N>& table) {
+    for (const auto& r : table) {
+        if (r.kind != ScreenKind::pause) continue;
+        const ScreenRecord* next = find_screen(table, r.next);
+        if (next == nullptr || next->kind != ScreenKind::choice) return false;
+    }
+    return true;
+}
+
+template <std::size_t N>
+constexpr bool targets_present(const std::array<ScreenRecord, N>& table) {
+    for (const auto& r : table)
+        for (std::size_t i = 0; i < r.option_count && i < max_options; ++i)
+            if (find_screen(table, r.options[i].target) == nullptr) return false;
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs what the game and its tests need (when missing), then configures
+# and builds into build/. Shared by scripts/play.sh and scripts/test.sh.
+set -eu
+cd "$(dirname "$0")/.."
+
+PACKAGES="g++ cmake make pkg-config libsdl1.2-dev console-data gzip \
+libgtest-dev libx11-dev libxtst-dev libxdamage-dev \
+xvfb xdotool imagemagick x11-utils procps"
+
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" ||
+        missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    # console-data asks about keymaps unless told not to.
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+fi
+
+BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
+cmake -S . -B build -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_EXTRA_ARGS:-} >/dev/null
+cmake --build build -j"$(nproc)"

@@ -1,0 +1,119 @@
+# Shared steps of the window tests: a private Xvfb, the game in it, keys
+# through xdotool, and the screen read back off the window's pixels.
+# Expects ADVENTURE and XPROBE to be set.
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+WID=""
+
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "$WID" ] && [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+        echo "--- screen:" >&2
+        "$XPROBE" screen "$WID" >&2 || true
+    fi
+    exit 1
+}
+
+start_xvfb() {
+    # -displayfd picks a free display, so tests can run side by side.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    # The number is complete once its line end is written.
+    for _ in $(seq 100); do
+        [ "$(wc -l <"$WORK/display")" -ge 1 ] && break
+        sleep 0.05
+    done
+    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$(cat "$WORK/display")"
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "Xvfb on $DISPLAY does not answer: $(cat "$WORK/xvfb.log")"
+}
+
+# Starts the game and waits for its window; the pointer over it gives it the
+# keyboard (no window manager runs under Xvfb).
+start_game() {
+    "$ADVENTURE" >"$WORK/stdout" 2>"$WORK/stderr" &
+    GAME_PID=$!
+    for _ in $(seq 100); do
+        WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -1) || true
+        [ -n "$WID" ] && break
+        sleep 0.05
+    done
+    [ -n "$WID" ] || fail "no window titled Untitled ($(kill -0 $GAME_PID 2>/dev/null && echo running || echo ended): $(cat "$WORK/stderr"))"
+    xdotool mousemove 320 240
+    wait_for_row 10 "Episode 1: Prison Escape"
+}
+
+key() {
+    for k in "$@"; do
+        xdotool key "$k"
+        sleep 0.05  # SDL merges identical keys that come too close together
+    done
+}
+
+screen() { "$XPROBE" screen "$WID"; }
+# Row N's text with trailing blanks removed, and its colour map.
+row() { screen | sed -n "${1}p" | sed 's/ *$//'; }
+colours() { screen | sed -n "$((31 + $1))p"; }
+
+shot() { import -window "$WID" "png:${SHOTS:-$WORK}/$1.png" 2>/dev/null || true; }
+
+# wait_for_row N TEXT: row N shows TEXT (from column 1) within two seconds.
+wait_for_row() {
+    for _ in $(seq 40); do
+        case "$(row "$1")" in *"$2"*) return 0 ;; esac
+        sleep 0.05
+    done
+    fail "row $1 should show '$2' but shows '$(row "$1")'"
+}
+
+# wait_for_colour N COLUMN DIGIT: that cell's colour within two seconds.
+wait_for_colour() {
+    for _ in $(seq 40); do
+        [ "$(colours "$1" | cut -c"$2")" = "$3" ] && return 0
+        sleep 0.05
+    done
+    fail "row $1 column $2 should be colour $3: $(colours "$1")"
+}
+
+# Waits up to $2 seconds (default 1) for the game to exit; sets EXIT_STATUS.
+wait_exit() {
+    local limit=$(( ${2:-1} * 20 ))
+    for _ in $(seq "$limit"); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && fail "$1: still running after ${2:-1} s"
+    wait "$GAME_PID" && EXIT_STATUS=0 || EXIT_STATUS=$?
+    GAME_PID=""
+}
+
+# expect_text_colour ROW COLUMN TEXT DIGIT: TEXT stands at ROW, COLUMN, every
+# non-blank cell of it in colour DIGIT.
+expect_text_colour() {
+    local want_colours got_text got_colours out
+    out=$(screen)
+    got_text=$(echo "$out" | sed -n "${1}p" | cut -c"$2-$(($2 + ${#3} - 1))")
+    got_colours=$(echo "$out" | sed -n "$((31 + $1))p" | cut -c"$2-$(($2 + ${#3} - 1))")
+    want_colours=$(echo "$3" | sed "s/[^ ]/$4/g; s/ /./g")
+    [ "$got_text" = "$3" ] || fail "row $1 column $2: want '$3', got '$got_text'"
+    [ "$got_colours" = "$want_colours" ] || fail "row $1 '$3': colours $got_colours, want $want_colours"
+}
+
+still_running() {
+    sleep "${2:-0.5}"
+    kill -0 "$GAME_PID" 2>/dev/null || fail "$1: the game ended"
+}

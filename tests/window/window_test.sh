@@ -1,0 +1,95 @@
+#!/bin/bash
+# The real program in a real window under Xvfb, played with real key presses.
+# Usage: window_test.sh ADVENTURE XPROBE CASE
+set -u
+ADVENTURE=$1
+XPROBE=$2
+CASE=$3
+. "$(dirname "$0")/lib.sh"
+
+case "$CASE" in
+menu)
+    start_xvfb
+    start_game
+    expect_text_colour 10 30 "Episode 1: Prison Escape" 2
+    expect_text_colour 12 30 "Episode 2: Revision" 8
+    expect_text_colour 18 30 "Episode 5: Plane" 8
+    [ "$(row 20)" = "                                     Quit" ] || fail "Quit misplaced: '$(row 20)'"
+    shot menu
+    key Down
+    wait_for_colour 12 30 2
+    wait_for_colour 10 30 8
+    key Up Up
+    wait_for_colour 20 38 2
+    wait_for_colour 10 30 8
+    key Down
+    wait_for_colour 10 30 2
+    key Down Return  # Episode 2 does nothing
+    still_running "Enter on Episode 2" 0.3
+    wait_for_colour 12 30 2
+    [ "$(row 10)" = "                             Episode 1: Prison Escape" ] || fail "menu changed"
+    ;;
+quit)
+    start_xvfb
+    start_game
+    key Up Return
+    wait_for_row 30 "Press any key to continue"
+    expect_text_colour 30 1 "Press any key to continue" 2
+    expect_text_colour 20 38 "Quit" 2
+    [ "$(row 10)" = "                             Episode 1: Prison Escape" ] || fail "entries gone"
+    shot quit
+    key shift_L
+    still_running "Shift alone" 0.5
+    key Control_L Caps_Lock
+    still_running "Control or Caps Lock alone" 0.5
+    key Caps_Lock
+    key a
+    wait_exit "after the key" 1
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after Quit"
+    ;;
+close-menu | close-pause | close-prompt | close-choice)
+    start_xvfb
+    start_game
+    case "$CASE" in
+    close-choice) key Return; wait_for_row 15 "You came here as a tourist." ;;
+    close-pause) key Return Down Return; wait_for_row 15 "You edge up to the bars" ;;
+    close-prompt) key Up Return; wait_for_row 30 "Press any key to continue" ;;
+    esac
+    "$XPROBE" close "$WID" || fail "cannot send the close request"
+    wait_exit "after closing the window" 1
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after closing"
+    [ ! -s "$WORK/stderr" ] || fail "unexpected output: $(cat "$WORK/stderr")"
+    ;;
+no-display)
+    env -u DISPLAY -u SDL_VIDEODRIVER "$ADVENTURE" >"$WORK/stdout" 2>"$WORK/stderr" &
+    GAME_PID=$!
+    wait_exit "without a display" 5
+    [ "$EXIT_STATUS" -ne 0 ] || fail "exit status 0 without a display"
+    [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "want one line on stderr, got: $(cat "$WORK/stderr")"
+    [ ! -s "$WORK/stdout" ] || fail "unexpected output on stdout"
+    grep -q "adventure: cannot start" "$WORK/stderr" || fail "unclear message: $(cat "$WORK/stderr")"
+    ;;
+episode-opening)
+    start_xvfb
+    start_game
+    key Return
+    wait_for_row 15 "You came here as a tourist."
+    wait_for_row 23 "Jump the guard"
+    wait_for_colour 23 30 2
+    wait_for_colour 26 30 8
+    [ "$(row 20)" = "tourist. Enjoy.\"" ] || fail "row 20: '$(row 20)'"
+    shot screen101
+    key Return
+    wait_for_row 16 "Ouch. You died.  THE END"
+    [ "$(colours 15 | cut -c1)" = "f" ] || fail "narrative not white"
+    shot screen102
+    key space
+    wait_for_row 10 "Episode 1: Prison Escape"
+    wait_for_colour 10 30 2
+    [ "$(row 15)" = "" ] || fail "the ending was not cleared: '$(row 15)'"
+    ;;
+*)
+    fail "unknown case $CASE"
+    ;;
+esac
+echo "PASS: $CASE"

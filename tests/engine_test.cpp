@@ -9,6 +9,7 @@
 #include "game.h"
 #include "screen_match.h"
 #include "script_console.h"
+#include "trace.h"
 
 using namespace testing_console;
 using game::Marker;
@@ -28,49 +29,6 @@ constexpr auto fixture = std::to_array<ScreenRecord>({
     game::ending(104, Marker::the_end, {"Over.  THE END"}),
 });
 static_assert(game::all_well_formed(fixture) && game::targets_present(fixture));
-
-// Where the game stood at every poll and wait: the screen shown and its
-// highlighted option (0 on a pause or ending screen).
-struct Stop {
-    int screen;
-    int option;
-    friend bool operator==(const Stop&, const Stop&) = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Stop& s) {
-    return os << "{" << s.screen << "," << s.option << "}";
-}
-
-struct Trace {
-    std::vector<Stop> polls;
-    std::vector<int> waits;
-};
-
-Stop where(const console::ScreenPage& page, game::ScreenTable table) {
-    const auto shown = shown_screens(page, table);
-    if (shown.size() != 1) return {shown.empty() ? 0 : -1, 0};
-    for (const auto& r : table)
-        if (r.number == shown[0]) return {r.number, highlighted_option(page, r)};
-    return {0, 0};
-}
-
-Trace trace_episode(game::ScreenTable table, int start, std::vector<KeyCode> keys,
-                    ScriptConsole& con) {
-    Trace t;
-    con.page.set_mode(12);
-    con.press(keys);
-    con.on_poll = [&](const ScriptConsole& c) { t.polls.push_back(where(c.page, table)); };
-    con.on_wait = [&](const ScriptConsole& c) { t.waits.push_back(where(c.page, table).screen); };
-    float selection = 1;
-    KeyCode key;
-    run_until_done([&] { game::play_episode(con, table, start, selection, key); });
-    return t;
-}
-
-Trace trace_episode(game::ScreenTable table, int start, std::vector<KeyCode> keys) {
-    ScriptConsole con;
-    return trace_episode(table, start, std::move(keys), con);
-}
 
 }  // namespace
 

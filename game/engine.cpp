@@ -19,8 +19,8 @@ void print_narrative(console::Console& con, const ScreenRecord& screen) {
     for (std::size_t i = 0; i < screen.line_count; ++i) con.print_text(screen.lines[i], true);
 }
 
-int run_choice(console::Console& con, const ScreenRecord& screen, ScreenTable table,
-               float& selection, console::KeyCode& key) {
+int run_choice(console::Console& con, const ScreenRecord& screen, float& selection,
+               console::KeyCode& key) {
     const auto n = static_cast<int>(screen.option_count);
     for (;;) {
         print_narrative(con, screen);
@@ -33,13 +33,9 @@ int run_choice(console::Console& con, const ScreenRecord& screen, ScreenTable ta
         if (key == console::key_enter) {
             for (int i = 1; i <= n; ++i) {
                 if (selection != static_cast<float>(i)) continue;
-                const int target = screen.options[i - 1].target;
-                // Until the whole story is in the table, an option that leads
-                // to a screen not written yet leaves this screen as it is.
-                if (find(table, target) == nullptr) break;
                 selection = 1;
                 con.clear_screen();
-                return target;
+                return screen.options[i - 1].target;
             }
         }
     }
@@ -67,9 +63,9 @@ void key_routine(console::Console& con, float& selection, console::KeyCode& key)
     if (key == console::key_down) selection += 1;
 }
 
-int run_screen(console::Console& con, const ScreenRecord& screen, ScreenTable table,
-               float& selection, console::KeyCode& key) {
-    if (screen.kind == ScreenKind::choice) return run_choice(con, screen, table, selection, key);
+int run_screen(console::Console& con, const ScreenRecord& screen, float& selection,
+               console::KeyCode& key) {
+    if (screen.kind == ScreenKind::choice) return run_choice(con, screen, selection, key);
     print_narrative(con, screen);
     // The key that ends the wait stays queued for the next screen's first poll.
     con.wait_for_key();
@@ -83,7 +79,7 @@ void play_episode(console::Console& con, ScreenTable table, int start, float& se
     while (number != to_main_menu) {
         const ScreenRecord* screen = find(table, number);
         if (screen == nullptr) return;  // cannot happen with a checked table
-        number = run_screen(con, *screen, table, selection, key);
+        number = run_screen(con, *screen, selection, key);
     }
 }
 

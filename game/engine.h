@@ -31,8 +31,8 @@ void key_routine(console::Console& con, float& selection, console::KeyCode& key)
 
 // Runs one screen until it is left, and returns where to go next: a screen
 // number, or to_main_menu. On entry the screen is clear and the selection 1.
-int run_screen(console::Console& con, const ScreenRecord& screen, ScreenTable table,
-               float& selection, console::KeyCode& key);
+int run_screen(console::Console& con, const ScreenRecord& screen, float& selection,
+               console::KeyCode& key);
 
 // Plays from screen `start` until an ending sends the player to the menu.
 void play_episode(console::Console& con, ScreenTable table, int start, float& selection,

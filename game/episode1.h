@@ -204,6 +204,126 @@ inline constexpr auto episode1 = std::to_array<ScreenRecord>({
 
     choice(142, {"You pull the alarm, and guards from all over come running toward you."},
            {{"Hide", 146}, {"Hide and fight", 147}, {"Leave", 148}}),
+
+    ending(143, Marker::the_end,
+           {"Your aim is so poor that the guards shoot you on the spot.  THE END"}),
+
+    choice(144,
+           {"After you have worked for a while, the guard who runs the work comes in.",
+            "'Get a fellow prisoner to confess to a murder,' he says, 'and you will walk",
+            "out of here a free man.' He picks poop from his molars."},
+           {{"'Sure'", 159}, {"'Sorry'", 138}}),
+
+    choice(145, {"You leave the cafeteria. The guards watch you warily."},
+           {{"Goto cell block", 150}, {"Goto cafiteria", 138}, {"Goto control room", 151}}),
+
+    pause(146,
+          {"You hide behind a desk. The guards storm in and after a while find you, but",
+           "they just lock you in your cell again."},
+          104),
+
+    ending(147, Marker::the_end,
+           {"You fire from cover as the guards burst in, and hold out a while till they",
+            "overrun you.  THE END"}),
+
+    pause(148, {"You dash out just ahead of the rush."}, 149),
+
+    choice(149, {"Your in a hallway."},
+           {{"Goto cafiteria", 121}, {"Goto armory", 152}, {"Goto exit", 153}}),
+
+    choice(150, {"You enter the cell block. Now what?"},
+           {{"Free prisoners", 154}, {"Mock prisoners", 155}, {"Leave", 156}}),
+
+    pause(151, {"'Control room's off limits!' The guards push you out."}, 156),
+
+    choice(152,
+           {"The armory's unguarded; the alarm drew its guards off. You see a machine",
+            "gun and a key."},
+           {{"Take stuff and leave", 157}, {"Sound alarm!", 158}, {"Leave", 149}}),
+
+    choice(153, {"Six guards hold the exit, extra jumpy since the alarm."},
+           {{"Fight", 143}, {"Leave", 149}}),
+
+    pause(154,
+          {"The freed prisoners brawl with the guards who storm in. You grab a key that",
+           "got dropped and sneak out the door."},
+          160),
+
+    pause(
+        155,
+        {"You taunt the prisoners until their uproar brings the guards. The beefy one",
+         "throws you back into the cell with the prisoners, who are SO happy to see you.", "Ouch."},
+        104),
+
+    choice(156, {"You stand in a hallway, watched by wary guards."},
+           {{"Goto cell block", 150}, {"Goto cafiteria", 138}, {"Goto control room", 151}}),
+
+    pause(157, {"You grab the key and the gun, and leave."}, 161),
+
+    ending(158, Marker::the_end, {"You sound the alarm. Guards rush in and kill you.  THE END"}),
+
+    choice(159,
+           {"You agree. The guards wire you up with a tape recorder and put you in a cell.",
+            "The prisoner asks what you want."},
+           {{"'Uh, hi'", 162}, {"'Did you murder someone?'", 163}, {"'Your stupid'", 164}}),
+
+    choice(160, {"Your in a hallway."},
+           {{"Goto exit", 165}, {"Goto cell block", 166}, {"Goto control room", 167}}),
+
+    choice(161, {"Your in a hallway."}, {{"Goto cafiteria", 121}, {"Goto exit", 168}}),
+
+    choice(162, {"'Uh, hi.' The prisoner says his name is Biff."},
+           {{"'What are you in for?'", 169}, {"'Did you murder someone?'", 163}}),
+
+    pause(163,
+          {"Your very blunt question tells the prisoner that guards planted you. A guard",
+           "bursts in, fuming that now the truth can never be learned, and sends you",
+           "back into your cell."},
+          104),
+
+    ending(164, Marker::the_end,
+           {"The prisoner does not take the insult well. He kills you with a spoon.  THE END"}),
+
+    choice(165, {"The exit has 2 guards."},
+           {{"Rush in and fight", 170}, {"Sneak by", 171}, {"Run to exit", 172}}),
+
+    ending(166, Marker::none, {"You walk into the cell block. Its guards see you and kill you."}),
+
+    ending(167, Marker::the_end,
+           {"The guards in the control room know you started the riot. They kill you.", "THE END"}),
+
+    choice(168, {"Since the alarm six guards stand in a line across the exit."},
+           {{"Rush in and fight", 173}, {"Leave", 161}}),
+
+    choice(169,
+           {"'Nothing, I'm innocent,' the prisoner says. Then a guard yells lights out.",
+            "Night night."},
+           {{"Talk more", 174}, {"Sleep", 175}}),
+
+    ending(170, Marker::you_win,
+           {"You knock one guard out, grab his gun, shoot the other, and march out the exit.",
+            "Farewell, prison poop!  YOU WIN!!!!!"}),
+
+    ending(171, Marker::the_end,
+           {"You sneak into a room that seems deserted. Too late you realize it's the",
+            "gun range.  THE END"}),
+
+    ending(172, Marker::the_end,
+           {"You make it as far as the door, where they shoot you dead.  THE END"}),
+
+    ending(173, Marker::you_win,
+           {"You mow down every guard with the machine gun and stroll out the exit.",
+            "Freedom!!  YOU WIN!!!!!"}),
+
+    ending(174, Marker::you_win,
+           {"You talk for hours until, at last, the prisoner admits to killing a man. A",
+            "guard rushes in, congratulates you on the fine confession, and sets you free.",
+            "Hooray!!!  YOU WIN!!!!!"}),
+
+    pause(175,
+          {"While you sleep, your cellmate finds the recorder and brands you a rat. A guard",
+           "scolds you for the ruined confession: back to your cell."},
+          104),
 });
 
 static_assert(all_well_formed(episode1),
@@ -212,5 +332,8 @@ static_assert(all_well_formed(episode1),
 static_assert(numbers_unique(episode1), "screen numbers must be unique");
 static_assert(pauses_lead_to_choices(episode1),
               "a pause screen must lead to a choice screen of the table");
+static_assert(targets_present(episode1), "every option must lead to a screen of the table");
+static_assert(all_reachable_from(episode1, first_screen),
+              "every screen must be reachable from the first");
 
 }  // namespace game

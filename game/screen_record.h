@@ -175,4 +175,32 @@ constexpr bool targets_present(const std::array<ScreenRecord, N>& table) {
     return true;
 }
 
+// Every screen can be reached from `start` by options and pause screens.
+template <std::size_t N>
+constexpr bool all_reachable_from(const std::array<ScreenRecord, N>& table, int start) {
+    std::array<bool, N> reached{};
+    auto mark = [&](int number) {
+        for (std::size_t i = 0; i < N; ++i)
+            if (table[i].number == number && !reached[i]) {
+                reached[i] = true;
+                return true;
+            }
+        return false;
+    };
+    mark(start);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!reached[i]) continue;
+            const ScreenRecord& r = table[i];
+            if (r.kind == ScreenKind::pause && mark(r.next)) grew = true;
+            for (std::size_t o = 0; o < r.option_count && o < max_options; ++o)
+                if (mark(r.options[o].target)) grew = true;
+        }
+    }
+    for (bool r : reached)
+        if (!r) return false;
+    return true;
+}
+
 }  // namespace game

@@ -55,6 +55,13 @@ TEST(Episode1Paths, OneLabelLeadsWhereItsOwnScreenSays) {
         {132, {enter}, {132, 121}},        // "Goto cafiteria"
         {112, {up, enter}, {112, 102}},    // "Jump the guard" back to 102
         {119, {enter}, {119, 102}},        // "Fight" back to 102
+        {142, {up, enter}, {142, 148}},    // "Leave" here is no way back
+        {145, {down, enter}, {145, 138}},  // "Goto cafiteria": the cafeteria
+        {149, {enter}, {149, 121}},        // "Goto cafiteria": the ending
+        {156, {down, enter}, {156, 138}},  // "Goto cafiteria": the cafeteria
+        {161, {enter}, {161, 121}},        // "Goto cafiteria": the ending
+        {150, {up, enter}, {150, 156}},    // "Leave" from the cell block
+        {152, {up, enter}, {152, 149}},    // "Leave" from the armory
     };
     for (const auto& c : cases) {
         EXPECT_EQ(walk(c.start, c.keys).arrivals, c.arrivals) << "from " << c.start;
@@ -81,6 +88,34 @@ TEST(Episode1Paths, LoopsCanBeWalkedBackAndForth) {
          124,
          {down, enter, enter, down, enter, enter},
          {124, 130, 124, 130, 124}},
+        {"cafeteria and confession task",
+         138,
+         {enter, down, enter, enter, down, enter},
+         {138, 144, 138, 144, 138}},
+        {"cafeteria and the way out",
+         138,
+         {down, enter, down, enter, down, enter},
+         {138, 145, 138, 145}},
+        {"hallway and deserted armory",
+         149,
+         {down, enter, up, enter, down, enter},
+         {149, 152, 149, 152}},
+        {"cell block and hallway",
+         150,
+         {up, enter, enter, up, enter, enter},
+         {150, 156, 150, 156, 150}},
+        {"hallway and control room",
+         156,
+         {up, enter, any, up, enter, any},
+         {156, 151, 156, 151, 156}},
+        {"exit guards and hallway",
+         153,
+         {down, enter, up, enter, down, enter},
+         {153, 149, 153, 149}},
+        {"last hallway and the six guards",
+         161,
+         {down, enter, down, enter, down, enter, down, enter},
+         {161, 168, 161, 168, 161}},
         {"rooms off the second hallway",
          132,
          {down, enter, up, enter, down, down, enter, up, enter, up, enter, up, enter},
@@ -104,7 +139,9 @@ TEST(Episode1Paths, EnterOnAPauseScreenAlsoTakesOptionOneOfTheNextScreen) {
     };
     const Case cases[] = {
         {103, 104, 102}, {111, 104, 102}, {116, 104, 102}, {117, 124, 102}, {122, 127, 121},
-        {126, 104, 102}, {128, 132, 121}, {131, 104, 102}, {133, 104, 102},
+        {126, 104, 102}, {128, 132, 121}, {131, 104, 102}, {133, 104, 102}, {134, 138, 144},
+        {146, 104, 102}, {148, 149, 121}, {151, 156, 150}, {154, 160, 165}, {155, 104, 102},
+        {157, 161, 121}, {163, 104, 102}, {175, 104, 102},
     };
     for (const auto& c : cases) {
         Trace t = walk(c.pause, {enter});

@@ -69,6 +69,19 @@ screen() { "$XPROBE" screen "$WID"; }
 row() { screen | sed -n "${1}p" | sed 's/ *$//'; }
 colours() { screen | sed -n "$((31 + $1))p"; }
 
+# step KEYS...: presses the keys, the last of which leaves the screen, and
+# waits until the text on the screen has changed.
+step() {
+    local before
+    before=$(screen | head -30)
+    key "$@"
+    for _ in $(seq 40); do
+        [ "$(screen | head -30)" != "$before" ] && return 0
+        sleep 0.05
+    done
+    fail "the screen did not change after: $*"
+}
+
 shot() { import -window "$WID" "png:${SHOTS:-$WORK}/$1.png" 2>/dev/null || true; }
 
 # wait_for_row N TEXT: row N shows TEXT (from column 1) within two seconds.

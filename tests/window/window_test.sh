@@ -88,6 +88,38 @@ episode-opening)
     wait_for_colour 10 30 2
     [ "$(row 15)" = "" ] || fail "the ending was not cleared: '$(row 15)'"
     ;;
+episode-win)
+    # The shortest road to freedom: take the prison job, carry the food, walk
+    # out of the cafeteria, free the prisoners and rush the two exit guards.
+    start_xvfb
+    start_game
+    step Return                    # 101
+    step Down Down Down Return     # "Eat the poop" -> 105
+    step Down Return               # "'Are you ok?'" -> 107
+    step Down Return               # "'I hate to see someone sick'" -> 112
+    step Down Return               # "'I guess'" -> pause 117
+    step space                     # -> 124
+    step Down Return               # "Work harder" -> 130
+    step Down Down Return          # "'ok'" -> pause 134
+    step space                     # -> 138
+    step Down Return               # "Leave cafiteria" -> 145
+    shot screen145
+    step Return                    # "Goto cell block" -> 150
+    step Return                    # "Free prisoners" -> pause 154
+    step space                     # -> 160
+    step Return                    # "Goto exit" -> 165
+    wait_for_row 15 "The exit has 2 guards."
+    expect_text_colour 23 30 "Rush in and fight" 2
+    expect_text_colour 24 30 "Sneak by" 8
+    step Return                    # "Rush in and fight" -> 170
+    case "$(row 16)" in *[!\ ]"  YOU WIN!!!!!") ;; *) fail "no win: '$(row 16)'" ;; esac
+    [ "$(colours 16 | cut -c1)" = "f" ] || fail "narrative not white"
+    shot screen170
+    step space
+    wait_for_row 10 "Episode 1: Prison Escape"
+    wait_for_colour 10 30 2
+    [ "$(screen | head -30 | grep -c '[^ ]')" -eq 6 ] || fail "more than the menu on screen"
+    ;;
 *)
     fail "unknown case $CASE"
     ;;

@@ -21,6 +21,7 @@ inline std::vector<std::string> expected_rows(const game::ScreenRecord& screen) 
 }
 
 inline bool shows(const console::ScreenPage& page, const game::ScreenRecord& screen) {
+    if (page.row_text(15).compare(0, screen.lines[0].size(), screen.lines[0]) != 0) return false;
     const auto rows = expected_rows(screen);
     for (int row = 1; row <= 30; ++row)
         if (page.row_text(row) != rows[row - 1]) return false;

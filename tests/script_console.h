@@ -32,11 +32,14 @@ public:
     // Presses that arrive one at a time, each when the game next looks for a
     // key with the queue empty, or next waits for a key.
     void press(std::initializer_list<KeyCode> keys) {
-        for (const auto& k : keys) script_.push_back(k);
+        for (const auto& k : keys) script_.push_back({k});
     }
     void press(const std::vector<KeyCode>& keys) {
-        for (const auto& k : keys) script_.push_back(k);
+        for (const auto& k : keys) script_.push_back({k});
     }
+    // Presses that all arrive at once, faster than the game reads them; what
+    // the queue cannot hold is lost.
+    void burst(const std::vector<KeyCode>& keys) { script_.push_back(keys); }
 
     // Called at every poll, before the key is taken: the pass has drawn its
     // whole screen by then.
@@ -108,11 +111,13 @@ public:
         prompt_shown = true;
         queue_.clear();
         while (!script_.empty()) {
-            KeyCode k = script_.front();
+            auto group = script_.front();
             script_.pop_front();
-            if (!k.empty()) {
-                program_ended = true;
-                throw console::ProgramEnd{};
+            for (const auto& k : group) {
+                if (!k.empty()) {
+                    program_ended = true;
+                    throw console::ProgramEnd{};
+                }
             }
         }
         throw ScriptEnd{};
@@ -123,13 +128,13 @@ private:
         if (!k.empty() && queue_.size() < console::KeyQueue::capacity) queue_.push_back(k);
     }
     void arrive() {
-        KeyCode k = script_.front();
+        auto group = script_.front();
         script_.pop_front();
-        enqueue(k);
+        for (const auto& k : group) enqueue(k);
     }
 
     std::deque<KeyCode> queue_;
-    std::deque<KeyCode> script_;
+    std::deque<std::vector<KeyCode>> script_;
 };
 
 // Runs `body` until the script runs out or the program ends.

@@ -82,6 +82,16 @@ step() {
     fail "the screen did not change after: $*"
 }
 
+# The number of the highlighted main-menu entry, 0 when none is.
+highlighted_entry() {
+    local out n=0 i
+    out=$(screen)
+    for i in 1 2 3 4 5 6; do
+        [ "$(echo "$out" | sed -n "$((31 + 8 + 2 * i))p" | cut -c38)" = 2 ] && n=$i
+    done
+    echo "$n"
+}
+
 shot() { import -window "$WID" "png:${SHOTS:-$WORK}/$1.png" 2>/dev/null || true; }
 
 # wait_for_row N TEXT: row N shows TEXT (from column 1) within two seconds.

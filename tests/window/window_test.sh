@@ -120,6 +120,86 @@ episode-win)
     wait_for_colour 10 30 2
     [ "$(screen | head -30 | grep -c '[^ ]')" -eq 6 ] || fail "more than the menu on screen"
     ;;
+flood)
+    # Far more keys than the queue holds, faster than the game reads them.
+    start_xvfb
+    start_game
+    keys=""
+    for i in $(seq 60); do keys="$keys Down Up Right a"; done
+    # shellcheck disable=SC2086
+    xdotool key --delay 1 $keys
+    still_running "the flood" 0.5
+    # Play goes on as usual: move to Episode 1 and start it.
+    for _ in $(seq 6); do
+        [ "$(highlighted_entry)" = 1 ] && break
+        before=$(highlighted_entry)
+        key Down
+        for _ in $(seq 20); do [ "$(highlighted_entry)" != "$before" ] && break; sleep 0.05; done
+    done
+    [ "$(highlighted_entry)" = 1 ] || fail "cannot reach Episode 1 after the flood"
+    key Return
+    wait_for_row 15 "You came here as a tourist."
+    wait_for_colour 23 30 2
+    ;;
+held-key)
+    # A held key repeats after half a second, and stops when it is let go.
+    start_xvfb
+    start_game
+    xdotool keydown Down
+    seen=""
+    last=""
+    for _ in $(seq 25); do
+        now=$(highlighted_entry)
+        [ "$now" != "$last" ] && seen="$seen$now"
+        last=$now
+        sleep 0.05
+    done
+    xdotool keyup Down
+    [ ${#seen} -ge 4 ] || fail "the held key did not repeat: highlights seen $seen"
+    sleep 0.2
+    a=$(highlighted_entry); sleep 0.4; b=$(highlighted_entry)
+    [ "$a" = "$b" ] || fail "the key went on repeating after release ($a then $b)"
+    ;;
+break)
+    start_xvfb
+    start_game
+    key ctrl+Pause
+    wait_exit "after Break" 1
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after Break"
+    ;;
+pause)
+    # Pause holds the game; the key that resumes it is used up.
+    start_xvfb
+    start_game
+    key Pause
+    key Down
+    sleep 0.3
+    [ "$(highlighted_entry)" = 1 ] || fail "the key that resumed the game moved the highlight"
+    key Down
+    wait_for_colour 12 30 2
+    ;;
+fullscreen)
+    # Alt+Enter is the console's own: the picture goes full screen and back,
+    # and the game sees no Enter.
+    start_xvfb
+    start_game
+    # SDL shows full screen in a screen-sized window of its own.
+    fullscreen_state() {
+        local id
+        id=$(xwininfo -root -tree | awk '/1024x768\+0\+0/ { print $1; exit }')
+        [ -n "$id" ] && xwininfo -id "$id" | awk '/Map State/ { print $3 }'
+    }
+    key alt+Return
+    for _ in $(seq 40); do [ "$(fullscreen_state)" = IsViewable ] && break; sleep 0.05; done
+    [ "$(fullscreen_state)" = IsViewable ] || fail "not full screen"
+    key alt+Return
+    for _ in $(seq 40); do [ "$(fullscreen_state)" = IsUnMapped ] && break; sleep 0.05; done
+    [ "$(fullscreen_state)" = IsUnMapped ] || fail "not back in a window"
+    still_running "Alt+Enter" 0.3
+    wait_for_row 10 "Episode 1: Prison Escape"
+    [ "$(highlighted_entry)" = 1 ] || fail "highlight moved"
+    [ "$(row 15)" = "" ] || fail "Alt+Enter reached the game"
+    ;;
 *)
     fail "unknown case $CASE"
     ;;

@@ -134,11 +134,20 @@ constexpr bool record_well_formed(const ScreenRecord& r) {
     return marker_in_place(r);
 }
 
+// The position of screen `number` in the table, or N when it is not there.
+// The rules below work with positions: compile-time pointer comparisons are
+// refused by some instrumented builds.
+template <std::size_t N>
+constexpr std::size_t index_of(const std::array<ScreenRecord, N>& table, int number) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (table[i].number == number) return i;
+    return N;
+}
+
 template <std::size_t N>
 constexpr const ScreenRecord* find_screen(const std::array<ScreenRecord, N>& table, int number) {
-    for (const auto& r : table)
-        if (r.number == number) return &r;
-    return nullptr;
+    const std::size_t i = index_of(table, number);
+    return i < N ? &table[i] : nullptr;
 }
 
 template <std::size_t N>
@@ -161,8 +170,8 @@ template <std::size_t N>
 constexpr bool pauses_lead_to_choices(const std::array<ScreenRecord, N>& table) {
     for (const auto& r : table) {
         if (r.kind != ScreenKind::pause) continue;
-        const ScreenRecord* next = find_screen(table, r.next);
-        if (next == nullptr || next->kind != ScreenKind::choice) return false;
+        const std::size_t next = index_of(table, r.next);
+        if (next == N || table[next].kind != ScreenKind::choice) return false;
     }
     return true;
 }
@@ -171,7 +180,7 @@ template <std::size_t N>
 constexpr bool targets_present(const std::array<ScreenRecord, N>& table) {
     for (const auto& r : table)
         for (std::size_t i = 0; i < r.option_count && i < max_options; ++i)
-            if (find_screen(table, r.options[i].target) == nullptr) return false;
+            if (index_of(table, r.options[i].target) == N) return false;
     return true;
 }
 

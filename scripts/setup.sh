@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs what the game and its tests need (when missing), then configures
-# and builds into build/. Shared by scripts/play.sh and scripts/test.sh.
+# and builds. Shared by scripts/play.sh and scripts/test.sh.
+#   BUILD_DIR         where to build (build)
+#   CMAKE_EXTRA_ARGS  more arguments for cmake
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -22,6 +24,7 @@ if [ -n "$missing" ]; then
     $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
 fi
 
-BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_EXTRA_ARGS:-} >/dev/null
-cmake --build build -j"$(nproc)"
+BUILD_DIR="${BUILD_DIR:-build}"
+# shellcheck disable=SC2086
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_EXTRA_ARGS:-} >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)"

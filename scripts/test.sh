@@ -1,8 +1,37 @@
 #!/bin/sh
-# Sets up and builds when needed, then runs every test: the unit tests and
-# the window tests under Xvfb.
+# Sets up and builds when needed, then runs every test (the unit tests and the
+# window tests under Xvfb) with CTest.
+#   scripts/test.sh            the plain build, in build/
+#   scripts/test.sh address    built with AddressSanitizer and UBSan, in build-address/
+#   scripts/test.sh thread     built with ThreadSanitizer, in build-thread/
+#   scripts/test.sh all        all three, one after the other
 set -eu
 cd "$(dirname "$0")/.."
-CMAKE_EXTRA_ARGS="-DADVENTURE_WERROR=ON ${CMAKE_EXTRA_ARGS:-}" scripts/setup.sh
-cd build
-ctest --output-on-failure -j"$(nproc)"
+
+run() {
+    if [ "$1" = plain ]; then
+        dir=build
+        sanitize=""
+    else
+        dir="build-$1"
+        sanitize="-DADVENTURE_SANITIZE=$1"
+    fi
+    echo "=== $1 build, in $dir"
+    BUILD_DIR="$dir" CMAKE_EXTRA_ARGS="-DADVENTURE_WERROR=ON $sanitize" scripts/setup.sh
+    (cd "$dir" && ctest --output-on-failure -j"$(nproc)")
+}
+
+# Sanitizer reports end the program with a failure instead of scrolling by.
+export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppressions=0"
+
+case "${1:-plain}" in
+plain | address | thread) run "${1:-plain}" ;;
+all) run plain && run address && run thread ;;
+*)
+    echo "usage: scripts/test.sh [plain|address|thread|all]" >&2
+    exit 2
+    ;;
+esac

@@ -24,22 +24,28 @@ fail() {
     exit 1
 }
 
+# Each test has a display number of its own (DISPLAY_BASE), so that tests
+# running side by side never race for one; a number already taken by some
+# other server is skipped.
 start_xvfb() {
-    # -displayfd picks a free display, so tests can run side by side.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-    XVFB_PID=$!
-    # The number is complete once its line end is written.
-    for _ in $(seq 100); do
-        [ "$(wc -l <"$WORK/display")" -ge 1 ] && break
-        sleep 0.05
+    local n
+    # -noreset: by default the server resets when its last client leaves, and
+    # a game connecting just then would be refused.
+    for attempt in 0 1 2 3 4 5 6 7 8 9; do
+        n=$(( ${DISPLAY_BASE:-100} + attempt * 50 ))
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$WORK/xvfb.log" &
+        XVFB_PID=$!
+        export DISPLAY=":$n"
+        for _ in $(seq 100); do
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            xdpyinfo >/dev/null 2>&1 && return 0
+            sleep 0.05
+        done
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
     done
-    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=":$(cat "$WORK/display")"
-    for _ in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    fail "Xvfb on $DISPLAY does not answer: $(cat "$WORK/xvfb.log")"
+    XVFB_PID=""
+    fail "cannot start Xvfb: $(cat "$WORK/xvfb.log")"
 }
 
 # Starts the game and waits for its window; the pointer over it gives it the
@@ -52,7 +58,7 @@ start_game() {
         [ -n "$WID" ] && break
         sleep 0.05
     done
-    [ -n "$WID" ] || fail "no window titled Untitled ($(kill -0 $GAME_PID 2>/dev/null && echo running || echo ended): $(cat "$WORK/stderr"))"
+    [ -n "$WID" ] || fail "no window titled Untitled on $DISPLAY (game $(kill -0 $GAME_PID 2>/dev/null && echo running || echo ended): $(cat "$WORK/stderr"); Xvfb $(kill -0 $XVFB_PID 2>/dev/null && echo running || echo ended): $(cat "$WORK/xvfb.log"))"
     xdotool mousemove 320 240
     wait_for_row 10 "Episode 1: Prison Escape"
 }

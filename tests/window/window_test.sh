@@ -38,7 +38,7 @@ quit)
     expect_text_colour 20 38 "Quit" 2
     [ "$(row 10)" = "                             Episode 1: Prison Escape" ] || fail "entries gone"
     shot quit
-    key shift_L
+    key Shift_L
     still_running "Shift alone" 0.5
     key Control_L Caps_Lock
     still_running "Control or Caps Lock alone" 0.5

@@ -32,7 +32,7 @@ inline constexpr auto episode1 = std::to_array<ScreenRecord>({
 
     choice(104,
            {"Hours crawl by in your cell. Then the door swings open and another guard",
-            "shoves in a second plate of dog poop"},
+            "shoves in a fresh plate of dog poop."},
            {{"Jump the guard", 102},
             {"'Psss, help me escape'", 103},
             {"Nothing", 104},

@@ -28,12 +28,14 @@ constexpr auto display_step = 16ms;
 // A change wakes the display thread; it waits this long before copying the
 // page, so that the rest of the program's burst of writes lands in one frame.
 constexpr auto coalesce_delay = 1ms;
-// How long poll_key may hold the program thread when no key is waiting. Keys
-// enter the queue only when the display thread pumps events, once a step, so
-// a longer wait delays no key: one that arrives ends the wait at once. What it
-// saves is an idle screen loop spinning a whole core (each timed wake-up costs
-// tens of microseconds on a virtual machine).
-constexpr auto poll_wait = display_step;
+// How long poll_key may hold the program thread when no key is waiting. The
+// wait ends at once when a key arrives, or when the program must stop, so its
+// length delays nothing the player can see; it only keeps an idle menu or
+// choice screen from spinning a core. It is longer than a display step
+// because each wake-up of a thread costs tens of microseconds on a virtual
+// machine: the idle program thread then costs next to nothing beside the
+// display thread.
+constexpr auto poll_wait = 50ms;
 constexpr int repeat_delay_ms = 500;
 constexpr int repeat_interval_ms = 30;
 constexpr const char* window_title = "Untitled";

@@ -7,12 +7,6 @@ constexpr int narrative_row = 15;
 constexpr int first_option_row = 23;
 constexpr int option_column = 30;
 
-const ScreenRecord* find(ScreenTable table, int number) {
-    for (const auto& r : table)
-        if (r.number == number) return &r;
-    return nullptr;
-}
-
 void print_narrative(console::Console& con, const ScreenRecord& screen) {
     con.set_color(narrative_color);
     con.move_cursor(narrative_row);
@@ -77,7 +71,7 @@ void play_episode(console::Console& con, ScreenTable table, int start, float& se
                   console::KeyCode& key) {
     int number = start;
     while (number != to_main_menu) {
-        const ScreenRecord* screen = find(table, number);
+        const ScreenRecord* screen = find_screen(table, number);
         if (screen == nullptr) return;  // cannot happen with a checked table
         number = run_screen(con, *screen, selection, key);
     }

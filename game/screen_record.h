@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 namespace game {
@@ -144,10 +145,11 @@ constexpr std::size_t index_of(const std::array<ScreenRecord, N>& table, int num
     return N;
 }
 
-template <std::size_t N>
-constexpr const ScreenRecord* find_screen(const std::array<ScreenRecord, N>& table, int number) {
-    const std::size_t i = index_of(table, number);
-    return i < N ? &table[i] : nullptr;
+// The record of screen `number`, or nullptr when the table has none.
+inline const ScreenRecord* find_screen(std::span<const ScreenRecord> table, int number) {
+    for (const auto& r : table)
+        if (r.number == number) return &r;
+    return nullptr;
 }
 
 template <std::size_t N>

@@ -190,13 +190,12 @@ constexpr bool targets_present(const std::array<ScreenRecord, N>& table) {
 template <std::size_t N>
 constexpr bool all_reachable_from(const std::array<ScreenRecord, N>& table, int start) {
     std::array<bool, N> reached{};
+    // Marks a screen reached; says whether that is news.
     auto mark = [&](int number) {
-        for (std::size_t i = 0; i < N; ++i)
-            if (table[i].number == number && !reached[i]) {
-                reached[i] = true;
-                return true;
-            }
-        return false;
+        const std::size_t i = index_of(table, number);
+        if (i == N || reached[i]) return false;
+        reached[i] = true;
+        return true;
     };
     mark(start);
     for (bool grew = true; grew;) {

@@ -44,21 +44,6 @@ std::map<int, std::vector<KeyCode>> routes() {
     return route;
 }
 
-bool shows_main_menu(const console::ScreenPage& page) {
-    static const char* entries[] = {"Episode 1: Prison Escape", "Episode 2: Revision",
-                                    "Episode 3: Silo",          "Episode 4: Control Center",
-                                    "Episode 5: Plane",         "        Quit"};
-    for (int row = 1; row <= 30; ++row) {
-        std::string want(80, ' ');
-        if (row >= 10 && row <= 20 && row % 2 == 0) {
-            const std::string text = entries[(row - 10) / 2];
-            want.replace(29, text.size(), text);
-        }
-        if (page.row_text(row) != want) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 TEST(Episode1Play, EveryScreenCanBeReachedFromTheMenuAndIsDrawnAsItsRecord) {
@@ -130,7 +115,7 @@ TEST(Episode1Play, EveryEndingReturnsToTheMainMenuWithEpisodeOneHighlighted) {
         run_until_done([&] { game::run_game(con); });
         ASSERT_FALSE(waits.empty());
         EXPECT_EQ(waits.back(), r.number);
-        EXPECT_TRUE(shows_main_menu(con.page)) << "after ending " << r.number;
+        EXPECT_TRUE(shows_menu(con.page, false)) << "after ending " << r.number;
         EXPECT_EQ(con.page.at(10, 30).foreground, 2) << "after ending " << r.number;
         EXPECT_EQ(con.script_left(), 0u);
     }

@@ -17,31 +17,6 @@ using namespace testing_console;
 
 namespace {
 
-const char* const menu_entries[] = {"Episode 1: Prison Escape", "Episode 2: Revision",
-                                    "Episode 3: Silo",          "Episode 4: Control Center",
-                                    "Episode 5: Plane",         "        Quit"};
-
-// The main menu with exactly one entry highlighted, and nothing else drawn
-// but, after Quit, the prompt on row 30.
-bool shows_menu(const console::ScreenPage& page, bool prompt) {
-    int highlighted = 0;
-    for (int row = 1; row <= 30; ++row) {
-        std::string want(80, ' ');
-        if (row >= 10 && row <= 20 && row % 2 == 0) {
-            const std::string text = menu_entries[(row - 10) / 2];
-            want.replace(29, text.size(), text);
-            const int colour = page.at(row, 38).foreground;
-            if (colour == 2)
-                ++highlighted;
-            else if (colour != 8)
-                return false;
-        }
-        if (row == 30 && prompt) want.replace(0, 25, "Press any key to continue");
-        if (page.row_text(row) != want) return false;
-    }
-    return highlighted == 1;
-}
-
 // Is the page one whole screen of the game, as it stands at a poll or a wait?
 std::string check(const ScriptConsole& con, bool waiting, std::set<int>& visited) {
     if (con.prompt_shown) return shows_menu(con.page, true) ? "" : "bad Quit prompt";

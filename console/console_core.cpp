@@ -29,7 +29,7 @@ void ConsoleCore::write_to_stderr(const std::string& line) {
 
 bool ConsoleCore::start(GameRoutine game) {
     try {
-        program_ = std::thread([this, game] { run_program(game); });
+        program_ = std::thread([this, game = std::move(game)] { run_program(game); });
     } catch (const std::system_error& e) {
         fail(std::string("cannot start: cannot create a thread (") + e.what() + ")");
         return false;
@@ -70,7 +70,7 @@ bool ConsoleCore::take_frame(Frame& frame) const {
 
 // ---- Program thread ----
 
-void ConsoleCore::run_program(GameRoutine game) {
+void ConsoleCore::run_program(const GameRoutine& game) {
     int status = 0;
     try {
         game(*this);

@@ -21,7 +21,7 @@
 
 namespace console {
 
-using GameRoutine = void (*)(Console&);
+using GameRoutine = std::function<void(Console&)>;
 
 inline constexpr std::string_view end_prompt = "Press any key to continue";
 
@@ -91,7 +91,7 @@ public:
     static constexpr std::chrono::milliseconds poll_wait{50};
 
 private:
-    void run_program(GameRoutine game);
+    void run_program(const GameRoutine& game);
     void checkpoint();
     void publish();
     // Says what went wrong once, however often it recurs: the game's loops

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <optional>
 #include <thread>
+
+#include "wait_until.h"
 
 using console::KeyCode;
 using console::KeyQueue;
@@ -12,17 +16,36 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Starts `wait` on another thread and reports whether it is still blocked
-// after a short while.
-template <class F>
-std::future<bool> start_wait(F wait) {
-    auto f = std::async(std::launch::async, wait);
-    return f;
-}
+// Runs one of the queue's waits on a thread of its own. The queue is stopped
+// when it goes, so a test whose wake-up is lost fails instead of hanging.
+class Waiter {
+public:
+    Waiter(KeyQueue& queue, std::function<bool()> wait)
+        : queue_(queue), result_(std::async(std::launch::async, std::move(wait))) {}
+    ~Waiter() {
+        queue_.stop();
+        if (result_.valid()) result_.wait();
+    }
+    // The thread is in the wait, not merely on its way there.
+    bool blocked() const {
+        return testing_console::eventually([&] { return queue_.waiting() > 0; }) && !done();
+    }
+    // After a press that must not end the wait, the thread still waits.
+    bool still_blocked() const {
+        std::this_thread::sleep_for(20ms);
+        return blocked();
+    }
+    std::optional<bool> result() {
+        if (result_.wait_for(5s) != std::future_status::ready) return std::nullopt;
+        return result_.get();
+    }
 
-bool still_blocked(std::future<bool>& f) {
-    return f.wait_for(50ms) == std::future_status::timeout;
-}
+private:
+    bool done() const { return result_.wait_for(0s) == std::future_status::ready; }
+
+    KeyQueue& queue_;
+    std::future<bool> result_;
+};
 
 }  // namespace
 
@@ -51,32 +74,34 @@ TEST(KeyQueue, APollEndsItsShortWaitAsSoonAsAKeyArrives) {
     EXPECT_EQ(q.poll(20ms), "");
     EXPECT_GE(std::chrono::steady_clock::now() - start, 19ms);
 
-    auto f = std::async(std::launch::async, [&] { return q.poll(10s); });
-    std::this_thread::sleep_for(20ms);
+    KeyCode got;
+    Waiter w(q, [&] {
+        got = q.poll(10s);
+        return true;
+    });
+    ASSERT_TRUE(w.blocked());
     q.press(console::key_up);
-    ASSERT_EQ(f.wait_for(5s), std::future_status::ready);
-    EXPECT_EQ(f.get(), console::key_up);
+    EXPECT_EQ(w.result(), true);
+    EXPECT_EQ(got, console::key_up);
 }
 
 TEST(KeyQueue, AWaitEndsOnlyOnANewPressAndLeavesEveryKeyQueued) {
     KeyQueue q;
     q.press(KeyCode{"x"});  // pressed before the wait: does not end it
-    auto f = start_wait([&] { return q.wait_for_press(); });
-    EXPECT_TRUE(still_blocked(f));
+    Waiter f(q, [&] { return q.wait_for_press(); });
+    EXPECT_TRUE(f.still_blocked());
     q.press(console::key_enter);
-    ASSERT_EQ(f.wait_for(5s), std::future_status::ready);
-    EXPECT_TRUE(f.get());
+    EXPECT_EQ(f.result(), true);
     EXPECT_EQ(q.poll(), "x");
     EXPECT_EQ(q.poll(), console::key_enter);
 }
 
 TEST(KeyQueue, AModifierAloneEndsAWaitAndQueuesNothing) {
     KeyQueue q;
-    auto f = start_wait([&] { return q.wait_for_press(); });
-    EXPECT_TRUE(still_blocked(f));
+    Waiter f(q, [&] { return q.wait_for_press(); });
+    ASSERT_TRUE(f.blocked());
     q.press(std::nullopt);
-    ASSERT_EQ(f.wait_for(5s), std::future_status::ready);
-    EXPECT_TRUE(f.get());
+    EXPECT_EQ(f.result(), true);
     EXPECT_EQ(q.size(), 0u);
 }
 
@@ -84,26 +109,24 @@ TEST(KeyQueue, TheEndWaitDiscardsQueuedKeysAndIgnoresModifiers) {
     KeyQueue q;
     q.press(KeyCode{"a"});
     q.press(KeyCode{"b"});
-    auto f = start_wait([&] { return q.discard_and_wait_for_code(); });
-    EXPECT_TRUE(still_blocked(f));
+    Waiter f(q, [&] { return q.discard_and_wait_for_code(); });
+    EXPECT_TRUE(f.still_blocked());
     q.press(std::nullopt);
-    EXPECT_TRUE(still_blocked(f));
+    EXPECT_TRUE(f.still_blocked());
     q.press(KeyCode{"c"});
-    ASSERT_EQ(f.wait_for(5s), std::future_status::ready);
-    EXPECT_TRUE(f.get());
+    EXPECT_EQ(f.result(), true);
     EXPECT_EQ(q.poll(), "c");  // the old keys are gone
 }
 
 TEST(KeyQueue, StopReleasesEveryWaitForGood) {
     KeyQueue q;
-    auto a = start_wait([&] { return q.wait_for_press(); });
-    auto b = start_wait([&] { return q.discard_and_wait_for_code(); });
-    EXPECT_TRUE(still_blocked(a));
+    Waiter a(q, [&] { return q.wait_for_press(); });
+    Waiter b(q, [&] { return q.discard_and_wait_for_code(); });
+    ASSERT_TRUE(a.blocked());
+    ASSERT_TRUE(b.blocked());
     q.stop();
-    ASSERT_EQ(a.wait_for(5s), std::future_status::ready);
-    ASSERT_EQ(b.wait_for(5s), std::future_status::ready);
-    EXPECT_FALSE(a.get());
-    EXPECT_FALSE(b.get());
+    EXPECT_EQ(a.result(), false);
+    EXPECT_EQ(b.result(), false);
     EXPECT_FALSE(q.wait_for_press());
     EXPECT_TRUE(q.stopped());
 }
@@ -111,13 +134,12 @@ TEST(KeyQueue, StopReleasesEveryWaitForGood) {
 TEST(KeyQueue, PauseHoldsTheGameUntilTheNextKeyWhichIsUsedUp) {
     KeyQueue q;
     q.suspend();
-    auto f = start_wait([&] { return q.wait_while_suspended(); });
-    EXPECT_TRUE(still_blocked(f));
+    Waiter f(q, [&] { return q.wait_while_suspended(); });
+    ASSERT_TRUE(f.blocked());
     q.press(std::nullopt);  // a modifier alone does not resume
-    EXPECT_TRUE(still_blocked(f));
+    EXPECT_TRUE(f.still_blocked());
     q.press(KeyCode{"r"});
-    ASSERT_EQ(f.wait_for(5s), std::future_status::ready);
-    EXPECT_TRUE(f.get());
+    EXPECT_EQ(f.result(), true);
     EXPECT_FALSE(q.suspended());
     EXPECT_EQ(q.size(), 0u);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console.h"
+#include "console_core.h"
 #include "key_queue.h"
 #include "screen_page.h"
 
@@ -105,9 +106,7 @@ public:
 
     [[noreturn]] void end_program() override {
         log.push_back("end_program");
-        page.clear_row(page.rows());
-        page.move_cursor(page.rows(), 1);
-        page.print("Press any key to continue", false);
+        console::show_end_prompt(page);
         prompt_shown = true;
         queue_.clear();
         while (!script_.empty()) {

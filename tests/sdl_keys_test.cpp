@@ -68,3 +68,27 @@ TEST(TranslateKey, EveryKindOfKey) {
         EXPECT_EQ(meaning.code, c.code) << c.name;
     }
 }
+
+TEST(TranslateKey, WhichKeysRepeatWhenHeld) {
+    struct Row {
+        const char* name;
+        SDL_keysym keysym;
+        bool repeats;
+        bool modifier_or_lock;
+    };
+    const Row rows[] = {
+        {"down", key(SDLK_DOWN), true, false},
+        {"letter", key(SDLK_a, 'a'), true, false},
+        {"key without a code", key(SDLK_PRINT), true, false},
+        {"shift", key(SDLK_LSHIFT), false, true},
+        {"caps lock", key(SDLK_CAPSLOCK), false, true},
+        {"alt+enter", key(SDLK_RETURN, 0, KMOD_LALT), false, false},
+        {"pause", key(SDLK_PAUSE), false, false},
+        {"break", key(SDLK_PAUSE, 0, KMOD_LCTRL), false, false},
+    };
+    for (const auto& r : rows) {
+        const auto meaning = translate_key(r.keysym);
+        EXPECT_EQ(meaning.repeats, r.repeats) << r.name;
+        EXPECT_EQ(meaning.modifier_or_lock, r.modifier_or_lock) << r.name;
+    }
+}

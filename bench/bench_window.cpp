@@ -1,19 +1,21 @@
-// Measures the running game from outside, through the X server it draws on:
-// CPU use and redraws of the idle main menu, the time from a key to the frame
-// that shows it, and peak memory. Prints a small table; fails only when it
-// cannot measure at all.
+// Measures running windows from outside, through the X server they draw on,
+// side by side: CPU use and redraws while idle (over one and the same span),
+// the time from a key to the frame that shows it (the presses interleaved
+// between the windows at random phases), and peak memory. Prints a small
+// table; fails only when it cannot measure at all.
 //
-//   bench_window PID [PRESSES [IDLE_SECONDS]]
+//   bench_window PRESSES IDLE_SECONDS LABEL=PID:WINDOW...
 //
-// The game must be on the main menu with entry 1 or 2 highlighted, and hold
-// the keyboard (the pointer over its window, when no window manager runs).
+// Each window must show entry 1 or 2 of the game's main menu highlighted (or
+// draw the same change, as bare_window does), move it with Up and Down, and
+// lie where no other window covers its centre: with no window manager, the
+// keyboard follows the pointer, which is moved over a window before its keys.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,10 +23,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +36,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr const char* window_title = "Untitled";
 // Menu entries 1 and 2 are at rows 10 and 12 from column 30; the first eight
 // cells of each are enough to see which one is highlighted.
 constexpr int cell_width = 8;
@@ -47,6 +48,9 @@ constexpr unsigned long highlight_rgb = 0x00aa00;
 
 constexpr auto settle_time = 1s;
 constexpr auto lost_after = 1s;
+// Between damage reports, the pixels are read this often all the same, so
+// that a drawing the server did not report is still seen.
+constexpr auto recheck_every = 5ms;
 // SDL takes a release and a press of one key closer than 2 ms for X's
 // autorepeat and drops both.
 constexpr auto same_key_gap = 10ms;
@@ -63,21 +67,24 @@ int x_error_handler(Display*, XErrorEvent* error) {
     fail(std::string("X error: ") + text);
 }
 
-// utime + stime of the whole process, in clock ticks.
-std::optional<long long> cpu_ticks(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(in, line)) return std::nullopt;
-    // The command name may hold spaces; the fields after it do not.
-    const auto end = line.rfind(')');
-    if (end == std::string::npos) return std::nullopt;
-    std::istringstream fields(line.substr(end + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    // Fields 3 to 13 precede utime (14) and stime (15).
-    for (int i = 3; i <= 13; ++i) fields >> field;
-    if (!(fields >> utime >> stime)) return std::nullopt;
-    return utime + stime;
+// CPU time of all the process's threads so far, in seconds, to the
+// nanosecond (the clock ticks of /proc/PID/stat are 10 ms, too coarse for an
+// idle process). A thread that ends in between takes its share with it.
+std::optional<double> cpu_seconds(int pid) {
+    std::error_code error;
+    std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", error);
+    if (error) return std::nullopt;
+    long long ns = 0;
+    for (const auto& task : tasks) {
+        std::ifstream in(task.path() / "schedstat");
+        long long on_cpu = 0;
+        if (in >> on_cpu) ns += on_cpu;
+    }
+    return static_cast<double>(ns) / 1e9;
+}
+
+bool running(int pid) {
+    return std::filesystem::exists("/proc/" + std::to_string(pid));
 }
 
 std::optional<long> peak_rss_kb(int pid) {
@@ -87,11 +94,6 @@ std::optional<long> peak_rss_kb(int pid) {
         if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return std::nullopt;
-}
-
-bool viewable(Display* dpy, Window win) {
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(dpy, win, &attributes) && attributes.map_state == IsViewable;
 }
 
 std::vector<Window> children_of(Display* dpy, Window win) {
@@ -106,19 +108,6 @@ std::vector<Window> children_of(Display* dpy, Window win) {
     return result;
 }
 
-Window find_named(Display* dpy, Window win, const char* name) {
-    char* found = nullptr;
-    if (XFetchName(dpy, win, &found) && found != nullptr) {
-        const bool match = std::strcmp(found, name) == 0;
-        XFree(found);
-        if (match && viewable(dpy, win)) return win;
-    }
-    for (Window child : children_of(dpy, win)) {
-        if (Window hit = find_named(dpy, child, name)) return hit;
-    }
-    return 0;
-}
-
 void add_descendants(Display* dpy, Window win, std::vector<Window>& out) {
     for (Window child : children_of(dpy, win)) {
         out.push_back(child);
@@ -126,10 +115,25 @@ void add_descendants(Display* dpy, Window win, std::vector<Window>& out) {
     }
 }
 
+// One window measured, and what was measured of it.
+struct Target {
+    std::string label;
+    int pid = 0;
+    Window top = 0;
+    int pointer_x = 0, pointer_y = 0;  // its centre, on the root window
+
+    double idle_cpu_share = 0;
+    long idle_redraws = -1;  // -1: no window of it reported the drawing of a key
+    std::vector<double> latencies;
+    int lost = 0;
+    std::optional<long> peak_kb;
+};
+
 // One damage object per window; each report is one redraw (the region is
 // emptied after each, so the next drawing reports again).
 struct Watch {
     Window window;
+    std::size_t target;
     Damage damage;
     long reports = 0;
 };
@@ -138,23 +142,29 @@ class DamageCounter {
 public:
     DamageCounter(Display* dpy, int event_base) : dpy_(dpy), event_base_(event_base) {}
 
-    void watch(Window win) {
-        watches_.push_back({win, XDamageCreate(dpy_, win, XDamageReportNonEmpty)});
+    void watch(Window win, std::size_t target) {
+        watches_.push_back({win, target, XDamageCreate(dpy_, win, XDamageReportNonEmpty)});
     }
 
     // Handles the events that come until `deadline`.
-    void pump_until(Clock::time_point deadline) {
+    void pump_until(Clock::time_point deadline) { wait_for_drawing(no_target, deadline); }
+
+    void pump() { pump_until(Clock::now()); }
+
+    // Handles the events that come until one reports a drawing on `target`'s
+    // windows (true) or `deadline` passes (false).
+    bool wait_for_drawing(std::size_t target, Clock::time_point deadline) {
         for (;;) {
-            while (XPending(dpy_) > 0) handle_next();
+            bool drawn = false;
+            while (XPending(dpy_) > 0) drawn = handle_next() == target || drawn;
+            if (drawn) return true;
             const auto left = deadline - Clock::now();
-            if (left <= 0s) return;
+            if (left <= 0s) return false;
             pollfd fd{ConnectionNumber(dpy_), POLLIN, 0};
             const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
             poll(&fd, 1, static_cast<int>(ms));
         }
     }
-
-    void pump() { pump_until(Clock::now()); }
 
     // Forgets what was drawn so far.
     void reset() {
@@ -170,16 +180,21 @@ public:
     const std::vector<Watch>& watches() const { return watches_; }
 
 private:
-    void handle_next() {
+    static constexpr std::size_t no_target = -1;
+
+    // The target the event reported a drawing of, or no_target.
+    std::size_t handle_next() {
         XEvent event;
         XNextEvent(dpy_, &event);
-        if (event.type != event_base_ + XDamageNotify) return;
+        if (event.type != event_base_ + XDamageNotify) return no_target;
         const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
         for (auto& w : watches_) {
             if (w.damage != notify.damage) continue;
             ++w.reports;
             XDamageSubtract(dpy_, w.damage, None, None);
+            return w.target;
         }
+        return no_target;
     }
 
     Display* dpy_;
@@ -205,12 +220,27 @@ int highlighted_entry(Display* dpy, Window win) {
     return result;
 }
 
-// Waits until entry `target` alone is highlighted; false when `limit` passes.
-bool wait_for_entry(Display* dpy, Window win, int target, Clock::time_point limit) {
+int current_entry(Display* dpy, const Target& target) {
+    const auto limit = Clock::now() + lost_after;
     while (Clock::now() < limit) {
-        if (highlighted_entry(dpy, win) == target) return true;
+        const int entry = highlighted_entry(dpy, target.top);
+        if (entry == 1 || entry == 2) return entry;
     }
-    return false;
+    fail(target.label + ": the highlight is on neither of menu entries 1 and 2");
+}
+
+// When the window of target number `t` first shows entry `wanted` alone:
+// its pixels are read at each report of a drawing on it (and every few ms
+// besides); nothing when `limit` passes first.
+std::optional<Clock::time_point> wait_for_entry(Display* dpy, DamageCounter& damage,
+                                                const std::vector<Target>& targets, std::size_t t,
+                                                int wanted, Clock::time_point limit) {
+    for (;;) {
+        if (highlighted_entry(dpy, targets[t].top) == wanted) return Clock::now();
+        const auto now = Clock::now();
+        if (now >= limit) return std::nullopt;
+        damage.wait_for_drawing(t, std::min(limit, now + recheck_every));
+    }
 }
 
 class Keyboard {
@@ -242,13 +272,31 @@ private:
     Clock::time_point last_down_{}, last_up_{};
 };
 
-int current_entry(Display* dpy, Window win) {
-    const auto limit = Clock::now() + lost_after;
-    while (Clock::now() < limit) {
-        const int entry = highlighted_entry(dpy, win);
-        if (entry == 1 || entry == 2) return entry;
-    }
-    fail("the highlight is on neither of menu entries 1 and 2");
+// Moves the pointer to root coordinates (x, y); returns the top-level window
+// under it (None for the root itself).
+Window move_pointer(Display* dpy, int x, int y) {
+    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), x, y, CurrentTime);
+    XSync(dpy, False);
+    Window root = 0, child = 0;
+    int root_x = 0, root_y = 0, win_x = 0, win_y = 0;
+    unsigned mask = 0;
+    XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &root_x, &root_y, &win_x, &win_y,
+                  &mask);
+    return child;
+}
+
+Target parse_target(const std::string& arg) {
+    const auto equals = arg.find('=');
+    const auto colon = arg.find(':', equals == std::string::npos ? 0 : equals);
+    if (equals == std::string::npos || colon == std::string::npos)
+        fail("a window is LABEL=PID:WINDOW, not " + arg);
+    Target target;
+    target.label = arg.substr(0, equals);
+    target.pid = std::atoi(arg.c_str() + equals + 1);
+    target.top = std::strtoul(arg.c_str() + colon + 1, nullptr, 0);
+    if (target.pid <= 0 || target.top == 0) fail("bad window " + arg);
+    if (!running(target.pid)) fail("no process " + std::to_string(target.pid));
+    return target;
 }
 
 double percentile(std::vector<double> sorted, double share) {
@@ -262,15 +310,31 @@ double ms_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+template <typename... Args>
+std::string format(const char* pattern, Args... args) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}
+
+// One row of the table: a name, then one cell per target.
+template <typename Cell>
+void print_row(const char* name, const std::vector<Target>& targets, Cell cell) {
+    std::string line = format("%-22s", name);
+    for (const auto& target : targets) line += format(" %-17s", cell(target).c_str());
+    line.erase(line.find_last_not_of(' ') + 1);
+    std::printf("%s\n", line.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 4) fail("usage: bench_window PID [PRESSES [IDLE_SECONDS]]");
-    const int pid = std::atoi(argv[1]);
-    const int presses = argc > 2 ? std::atoi(argv[2]) : 300;
-    const double idle_seconds = argc > 3 ? std::atof(argv[3]) : 10.0;
-    if (pid <= 0 || presses <= 0 || idle_seconds <= 0) fail("bad arguments");
-    if (!cpu_ticks(pid)) fail("no process " + std::to_string(pid));
+    if (argc < 4) fail("usage: bench_window PRESSES IDLE_SECONDS LABEL=PID:WINDOW...");
+    const int presses = std::atoi(argv[1]);
+    const double idle_seconds = std::atof(argv[2]);
+    if (presses <= 0 || idle_seconds <= 0) fail("bad arguments");
+    std::vector<Target> targets;
+    for (int i = 3; i < argc; ++i) targets.push_back(parse_target(argv[i]));
 
     Display* dpy = XOpenDisplay(nullptr);
     if (dpy == nullptr) fail("cannot open the display");
@@ -282,96 +346,114 @@ int main(int argc, char** argv) {
     if (!XDamageQueryExtension(dpy, &damage_event, &damage_error))
         fail("the X server has no DAMAGE");
 
-    const Window top = find_named(dpy, DefaultRootWindow(dpy), window_title);
-    if (top == 0) fail(std::string("no visible window named ") + window_title);
-    // SDL draws into an untitled child; watch every window of the game's so
-    // that the one that is drawn into is among them.
-    std::vector<Window> windows{top};
-    add_descendants(dpy, top, windows);
     DamageCounter damage(dpy, damage_event);
-    for (Window w : windows) damage.watch(w);
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        auto& target = targets[t];
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(dpy, target.top, &attributes) ||
+            attributes.map_state != IsViewable)
+            fail(target.label + ": its window is not on the screen");
+        Window child = 0;
+        XTranslateCoordinates(dpy, target.top, DefaultRootWindow(dpy), attributes.width / 2,
+                              attributes.height / 2, &target.pointer_x, &target.pointer_y, &child);
+        if (move_pointer(dpy, target.pointer_x, target.pointer_y) != target.top)
+            fail(target.label + ": another window covers its centre");
+        // SDL draws into an untitled child; watch every window of it so
+        // that the one that is drawn into is among them.
+        std::vector<Window> windows{target.top};
+        add_descendants(dpy, target.top, windows);
+        for (Window w : windows) damage.watch(w, t);
+    }
     Keyboard keyboard(dpy);
 
-    // 1 and 2: the idle main menu.
+    // 1 and 2: idle, all side by side over one span, the pointer over none
+    // of them (when a corner of the screen is free).
+    const Screen* screen = DefaultScreenOfDisplay(dpy);
+    move_pointer(dpy, screen->width - 1, screen->height - 1);
     damage.pump_until(Clock::now() + settle_time);
     damage.reset();
     const auto idle_start = Clock::now();
-    const auto ticks_start = cpu_ticks(pid);
+    std::vector<std::optional<double>> cpu_start;
+    for (const auto& target : targets) cpu_start.push_back(cpu_seconds(target.pid));
     damage.pump_until(idle_start + std::chrono::duration_cast<Clock::duration>(
                                        std::chrono::duration<double>(idle_seconds)));
-    const auto ticks_end = cpu_ticks(pid);
     const auto idle_end = Clock::now();
-    if (!ticks_start || !ticks_end) fail("the game ended during the idle measure");
     const double idle_wall = std::chrono::duration<double>(idle_end - idle_start).count();
-    const double cpu_share = static_cast<double>(*ticks_end - *ticks_start) /
-                             static_cast<double>(sysconf(_SC_CLK_TCK)) / idle_wall;
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        const auto cpu_end = cpu_seconds(targets[t].pid);
+        if (!cpu_start[t] || !cpu_end) fail(targets[t].label + " ended during the idle measure");
+        targets[t].idle_cpu_share = (*cpu_end - *cpu_start[t]) / idle_wall;
+    }
     std::vector<long> idle_reports;
     for (const auto& w : damage.watches()) idle_reports.push_back(w.reports);
 
-    // A key press must be seen as damage, or an idle count of 0 means nothing.
-    damage.reset();
-    {
-        const int entry = current_entry(dpy, top);
+    // A key press must be seen as damage, or an idle count of 0 means
+    // nothing. The idle count is that of a window the press's frame was
+    // reported on; a window's damage includes its children's, so the deepest
+    // one (last in the list) is the one drawn into.
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        auto& target = targets[t];
+        move_pointer(dpy, target.pointer_x, target.pointer_y);
+        damage.reset();
+        const int entry = current_entry(dpy, target);
         keyboard.tap(keyboard.toward_other(entry));
-        if (!wait_for_entry(dpy, top, 3 - entry, Clock::now() + lost_after))
-            fail("a key press changed nothing on the screen: does the window have the keyboard?");
+        if (!wait_for_entry(dpy, damage, targets, t, 3 - entry, Clock::now() + lost_after))
+            fail(target.label +
+                 ": a key press changed nothing on the screen: does the window get the keys?");
         damage.pump_until(Clock::now() + 100ms);
-    }
-    // The idle count is that of a window the press's frame was reported on;
-    // a window's damage includes its children's, so the deepest one (last in
-    // the list) is the one drawn into.
-    long idle_redraws = -1;
-    std::size_t drawn = 0;
-    for (std::size_t i = 0; i < damage.watches().size(); ++i) {
-        if (damage.watches()[i].reports == 0) continue;
-        idle_redraws = idle_reports[i];
-        drawn = i;
+        for (std::size_t i = 0; i < damage.watches().size(); ++i) {
+            if (damage.watches()[i].target == t && damage.watches()[i].reports > 0)
+                target.idle_redraws = idle_reports[i];
+        }
     }
 
-    // 3: key to screen.
+    // 3: key to screen, the presses of all windows shuffled together.
     std::mt19937 random(std::random_device{}());
+    std::vector<std::size_t> order;
+    for (std::size_t t = 0; t < targets.size(); ++t) order.insert(order.end(), presses, t);
+    std::shuffle(order.begin(), order.end(), random);
     std::uniform_real_distribution<double> phase(0.0, max_phase_ms);
-    std::vector<double> latencies;
-    int lost = 0;
-    for (int i = 0; i < presses; ++i) {
-        damage.pump();
-        const int entry = current_entry(dpy, top);
-        const auto sent = keyboard.tap(keyboard.toward_other(entry));
-        const auto limit = sent + lost_after;
-        bool seen = false;
-        while (!seen && Clock::now() < limit) seen = highlighted_entry(dpy, top) == 3 - entry;
-        if (seen)
-            latencies.push_back(ms_between(sent, Clock::now()));
-        else
-            ++lost;
+    std::size_t pointer_on = targets.size() - 1;  // where the checks above left it
+    for (std::size_t t : order) {
+        auto& target = targets[t];
+        if (t != pointer_on) move_pointer(dpy, target.pointer_x, target.pointer_y);
+        pointer_on = t;
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(phase(random)));
-        if (!cpu_ticks(pid)) fail("the game ended during the key presses");
+        damage.pump();
+        const int entry = current_entry(dpy, target);
+        const auto sent = keyboard.tap(keyboard.toward_other(entry));
+        if (const auto seen = wait_for_entry(dpy, damage, targets, t, 3 - entry, sent + lost_after))
+            target.latencies.push_back(ms_between(sent, *seen));
+        else
+            ++target.lost;
+        if (!running(target.pid)) fail(target.label + " ended during the key presses");
     }
 
     // 4: peak memory.
-    const auto peak_kb = peak_rss_kb(pid);
+    for (auto& target : targets) target.peak_kb = peak_rss_kb(target.pid);
 
-    std::printf("Idle main menu, %.1f s\n", idle_wall);
-    std::printf("  CPU use                 %6.2f %% of one core\n", 100.0 * cpu_share);
-    if (idle_redraws >= 0)
-        std::printf(
-            "  frames redrawn          %6.2f per second (%ld damage reports on the drawn window 0x%lx)\n",
-            static_cast<double>(idle_redraws) / idle_wall, idle_redraws,
-            damage.watches()[drawn].window);
-    else
-        std::printf("  frames redrawn             n/a (a key press drew no damage report)\n");
-    std::printf("Key to screen, %d presses at random phases\n", presses);
-    if (!latencies.empty()) {
-        std::printf("  median                  %6.2f ms\n", percentile(latencies, 0.5));
-        std::printf("  99th percentile         %6.2f ms\n", percentile(latencies, 0.99));
-    } else {
-        std::printf("  median, 99th percentile    n/a\n");
-    }
-    std::printf("  lost (no change in 1 s) %6d\n", lost);
-    if (peak_kb)
-        std::printf("Peak resident memory      %6.2f MiB (VmHWM)\n", *peak_kb / 1024.0);
-    else
-        std::printf("Peak resident memory         n/a\n");
+    std::printf("%d presses each, interleaved at random phases; idle %.1f s side by side\n\n",
+                presses, idle_wall);
+    print_row("", targets, [](const Target& t) { return t.label; });
+    const auto latency = [](double share) {
+        return [share](const Target& t) {
+            return t.latencies.empty() ? std::string("n/a")
+                                       : format("%.1f ms", percentile(t.latencies, share));
+        };
+    };
+    print_row("key to pixel median", targets, latency(0.5));
+    print_row("key to pixel p90", targets, latency(0.9));
+    print_row("key to pixel p99", targets, latency(0.99));
+    print_row("presses lost", targets,
+              [presses](const Target& t) { return format("%d/%d", t.lost, presses); });
+    print_row(format("idle CPU (%.0f s)", idle_seconds).c_str(), targets,
+              [](const Target& t) { return format("%.2f %%", 100.0 * t.idle_cpu_share); });
+    print_row("redraws while idle", targets, [](const Target& t) {
+        return t.idle_redraws < 0 ? std::string("n/a") : std::to_string(t.idle_redraws);
+    });
+    print_row("peak RSS", targets, [](const Target& t) {
+        return t.peak_kb ? format("%.1f MiB", *t.peak_kb / 1024.0) : std::string("n/a");
+    });
 
     XCloseDisplay(dpy);
     return 0;

@@ -1,7 +1,8 @@
 #!/bin/bash
-# Measures the real program in a private Xvfb: idle CPU and redraws on the
-# main menu, key-to-screen latency, peak memory. Prints figures; it fails only
-# when it cannot measure at all.
+# Measures the real program in a private Xvfb beside a bare SDL 1.2 window
+# (bench/bare_window.cpp, the simplest loop: pump, redraw on change, sleep
+# 16 ms), both on one screen: key-to-screen latency, idle CPU and redraws,
+# peak memory. Prints a table; it fails only when it cannot measure at all.
 # PRESSES and IDLE_SECONDS (default 300 and 10) change the run's length.
 set -eu
 cd "$(dirname "$0")/.."
@@ -17,17 +18,65 @@ scripts/setup.sh >/dev/null
 for tool in Xvfb xdpyinfo xdotool; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
-[ -x build/bench/bench_window ] ||
-    fail "build/bench/bench_window was not built (libxtst-dev and libxdamage-dev missing?)"
+for program in bench_window bare_window; do
+    [ -x "build/bench/$program" ] ||
+        fail "build/bench/$program was not built (libxtst-dev and libxdamage-dev missing?)"
+done
 
-# The window tests' steps: a private Xvfb, the game in it, the pointer over
-# its window (no window manager: the keyboard follows the pointer).
+# The window tests' steps: a private Xvfb, the game in it at (0,0), the
+# pointer over its window (no window manager: the keyboard follows the
+# pointer).
 ADVENTURE=build/adventure
 XPROBE=build/tests/xprobe
 . tests/window/lib.sh
 trap 'exit 130' INT TERM
-start_xvfb
-start_game
 
-echo "adventure (pid $GAME_PID) on Xvfb $DISPLAY, 640x480 window $WID"
-build/bench/bench_window "$GAME_PID" "${PRESSES:-300}" "${IDLE_SECONDS:-10}"
+# Their screen is too small for two 640x480 windows side by side: this
+# stands in for Xvfb while they start it, with a larger screen.
+XVFB=$(command -v Xvfb)
+Xvfb() {
+    local args=() arg screen=""
+    for arg in "$@"; do
+        case $arg in [0-9]*x[0-9]*x[0-9]*) arg=1920x1080x24 screen=set ;; esac
+        args+=("$arg")
+    done
+    [ -n "$screen" ] || args+=(-screen 0 1920x1080x24)
+    # Run in the background by start_xvfb: exec keeps $! the server's PID.
+    exec "$XVFB" "${args[@]}"
+}
+# Display numbers other runs' window tests do not use (they take 100 to 114,
+# plus multiples of 50); the server there must be the one just started: when
+# the number is taken, Xvfb exits, but the other server may have answered.
+ours() {
+    local n=${DISPLAY#:}
+    [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X${n%%.*}-lock")" = "$XVFB_PID" ]
+}
+for try in 0 1 2 3 4; do
+    DISPLAY_BASE=$((115 + RANDOM % 35 + 1000 * try)) start_xvfb
+    ours && break
+    kill "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+done
+[ -n "$XVFB_PID" ] || fail "cannot start an X server of its own"
+unset -f Xvfb
+start_game
+WID=$(xdotool search --all --pid "$GAME_PID" --name '^Untitled$' | head -1)
+[ -n "$WID" ] || fail "no window of the game's process on $DISPLAY"
+
+# The bare window beside it. It ends with the X server, if not before.
+SDL_VIDEO_WINDOW_POS=700,0 build/bench/bare_window >"$WORK/bare.log" 2>&1 &
+BARE_PID=$!
+BARE_WID=""
+for _ in $(seq 100); do
+    BARE_WID=$(xdotool search --all --pid "$BARE_PID" --name '^Untitled$' 2>/dev/null | head -1) || true
+    [ -n "$BARE_WID" ] && break
+    sleep 0.05
+done
+[ -n "$BARE_WID" ] || fail "no window of bare_window on $DISPLAY: $(cat "$WORK/bare.log")"
+
+echo "adventure (pid $GAME_PID, window $WID) and bare_window (pid $BARE_PID, window $BARE_WID) on Xvfb $DISPLAY"
+# On failure, lib.sh's fail shows the game's screen.
+build/bench/bench_window "${PRESSES:-300}" "${IDLE_SECONDS:-10}" \
+    "game=$GAME_PID:$WID" "bare SDL window=$BARE_PID:$BARE_WID" ||
+    fail "bench_window could not measure"
+kill "$BARE_PID" 2>/dev/null || true

@@ -140,6 +140,9 @@ private:
     void repeat_held_key();
     bool still_down(const SDL_keysym& key);
     void watch_for_destruction();
+    bool is_our_window(Window window) const {
+        return window != 0 && (window == wm_window_ || window == sdl_window_);
+    }
 
     void redraw();
     bool open_window(int rows);
@@ -149,6 +152,8 @@ private:
     ConsoleCore core_;
 
     Display* x_display_ = nullptr;
+    Window wm_window_ = 0;   // the top-level window
+    Window sdl_window_ = 0;  // SDL's child window, which it draws in
     SDL_Surface* screen_ = nullptr;
     bool fullscreen_ = false;
     bool force_redraw_ = false;
@@ -232,7 +237,8 @@ void SdlConsole::pump_events() {
                 if ((event.active.state & SDL_APPINPUTFOCUS) && !event.active.gain) held_.reset();
                 break;
             case SDL_SYSWMEVENT:
-                if (event.syswm.msg->event.xevent.type == DestroyNotify) {
+                if (event.syswm.msg->event.xevent.type == DestroyNotify &&
+                    is_our_window(event.syswm.msg->event.xevent.xdestroywindow.window)) {
                     window_destroyed = true;
                     core_.request_stop();
                 }
@@ -294,10 +300,11 @@ void SdlConsole::watch_for_destruction() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (x_display_ == nullptr || SDL_GetWMInfo(&info) != 1) return;
-    const Window window = info.info.x11.wmwindow;
+    wm_window_ = info.info.x11.wmwindow;
+    sdl_window_ = info.info.x11.window;
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(x_display_, window, &attributes) == 0) return;
-    XSelectInput(x_display_, window, attributes.your_event_mask | StructureNotifyMask);
+    if (XGetWindowAttributes(x_display_, wm_window_, &attributes) == 0) return;
+    XSelectInput(x_display_, wm_window_, attributes.your_event_mask | StructureNotifyMask);
 }
 
 bool SdlConsole::open_window(int rows) {

@@ -18,7 +18,7 @@ run() {
     fi
     echo "=== $1 build, in $dir"
     BUILD_DIR="$dir" CMAKE_EXTRA_ARGS="-DADVENTURE_WERROR=ON $sanitize" scripts/setup.sh
-    (cd "$dir" && ctest --output-on-failure -j"$(nproc)")
+    (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$(nproc)")
 }
 
 # Sanitizer reports end the program with a failure instead of scrolling by.
@@ -29,7 +29,13 @@ export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppre
 
 case "${1:-plain}" in
 plain | address | thread) run "${1:-plain}" ;;
-all) run plain && run address && run thread ;;
+all)
+    # One after the other as plain commands: set -e is off inside a function
+    # called on the left of && or ||, which would hide a failing step.
+    for build in plain address thread; do
+        run "$build"
+    done
+    ;;
 *)
     echo "usage: scripts/test.sh [plain|address|thread|all]" >&2
     exit 2

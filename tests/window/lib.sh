@@ -24,28 +24,31 @@ fail() {
     exit 1
 }
 
-# Each test has a display number of its own (DISPLAY_BASE), so that tests
-# running side by side never race for one; a number already taken by some
-# other server is skipped.
+# An X server of our own: Xvfb picks a free display number itself and writes
+# it to the descriptor once it accepts connections. Trying numbers by hand
+# can end up talking to another session's server that holds the number.
 start_xvfb() {
-    local n
+    local n=""
     # -noreset: by default the server resets when its last client leaves, and
     # a game connecting just then would be refused.
-    for attempt in 0 1 2 3 4 5 6 7 8 9; do
-        n=$(( ${DISPLAY_BASE:-100} + attempt * 50 ))
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$WORK/xvfb.log" &
-        XVFB_PID=$!
-        export DISPLAY=":$n"
-        for _ in $(seq 100); do
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            xdpyinfo >/dev/null 2>&1 && return 0
-            sleep 0.05
-        done
+    : >"$WORK/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 200); do
+        # read fails until the number's newline is there.
+        read -r n <"$WORK/display" && break
+        n=""
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -z "$n" ]; then
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
-    done
-    XVFB_PID=""
-    fail "cannot start Xvfb: $(cat "$WORK/xvfb.log")"
+        XVFB_PID=""
+        fail "cannot start Xvfb: $(cat "$WORK/xvfb.log")"
+    fi
+    export DISPLAY=":$n"
 }
 
 # Starts the game and waits for its window; the pointer over it gives it the
@@ -54,7 +57,9 @@ start_game() {
     "$ADVENTURE" >"$WORK/stdout" 2>"$WORK/stderr" &
     GAME_PID=$!
     for _ in $(seq 100); do
-        WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -1) || true
+        # By process: other clients may have "Untitled" windows too.
+        WID=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^Untitled$' 2>/dev/null |
+            head -1) || true
         [ -n "$WID" ] && break
         sleep 0.05
     done

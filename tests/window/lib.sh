@@ -1,17 +1,64 @@
 # Shared steps of the window tests: a private Xvfb, the game in it, keys
 # through xdotool, and the screen read back off the window's pixels.
 # Expects ADVENTURE and XPROBE to be set.
+# Whatever the game writes to stderr fails the run (a sanitizer report, a
+# runtime error, a console complaint); a case that expects such lines sets
+# STDERR_EXPECTED=1.
 
 WORK=$(mktemp -d)
 XVFB_PID=""
 GAME_PID=""
 WID=""
+STDERR_EXPECTED=""
+STDERR_SHOWN=""
+
+# Ends the game the way a closed window would (SDL turns SIGTERM into a quit
+# request), so that what it writes on the way out, a leak report say, is seen.
+stop_game() {
+    [ -n "$GAME_PID" ] || return 0
+    kill "$GAME_PID" 2>/dev/null
+    for _ in $(seq 200); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$GAME_PID" 2>/dev/null; then
+        kill -KILL "$GAME_PID" 2>/dev/null
+        wait "$GAME_PID" 2>/dev/null
+        GAME_PID=""
+        echo "FAIL: the game did not end within 10 s of SIGTERM" >&2
+        return 1
+    fi
+    wait "$GAME_PID" 2>/dev/null
+    GAME_PID=""
+}
+
+# What every run checks at its end, passed or failed: the game ends when
+# asked, and it wrote nothing unexpected to stderr. Says why when not.
+end_checks() {
+    local ok=0
+    stop_game || ok=1
+    if [ -z "$STDERR_EXPECTED" ] && [ -z "$STDERR_SHOWN" ] && [ -s "$WORK/stderr" ]; then
+        echo "FAIL: the game wrote to stderr:" >&2
+        cat "$WORK/stderr" >&2
+        STDERR_SHOWN=1
+        ok=1
+    fi
+    return "$ok"
+}
+
+# The last step of a case that got through.
+pass() {
+    end_checks || exit 1
+    echo "PASS: $*"
+}
 
 cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    local status=$?
+    end_checks || status=1
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$WORK"
+    exit "$status"
 }
 trap cleanup EXIT
 

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Sets up and builds when needed, then runs every test (the unit tests and the
-# window tests under Xvfb) with CTest.
+# Sets up and builds when needed, then runs every test with CTest: the unit
+# tests, the compile-time rules of screen tables, and the window tests under
+# Xvfb.
 #   scripts/test.sh            the plain build, in build/
 #   scripts/test.sh address    built with AddressSanitizer and UBSan, in build-address/
 #   scripts/test.sh thread     built with ThreadSanitizer, in build-thread/

@@ -15,6 +15,7 @@ STDERR_SHOWN=""
 # Ends the game the way a closed window would (SDL turns SIGTERM into a quit
 # request), so that what it writes on the way out, a leak report say, is seen.
 stop_game() {
+    local ok=0
     [ -n "$GAME_PID" ] || return 0
     kill "$GAME_PID" 2>/dev/null
     for _ in $(seq 200); do
@@ -22,14 +23,13 @@ stop_game() {
         sleep 0.05
     done
     if kill -0 "$GAME_PID" 2>/dev/null; then
-        kill -KILL "$GAME_PID" 2>/dev/null
-        wait "$GAME_PID" 2>/dev/null
-        GAME_PID=""
         echo "FAIL: the game did not end within 10 s of SIGTERM" >&2
-        return 1
+        kill -KILL "$GAME_PID" 2>/dev/null
+        ok=1
     fi
     wait "$GAME_PID" 2>/dev/null
     GAME_PID=""
+    return "$ok"
 }
 
 # What every run checks at its end, passed or failed: the game ends when
@@ -76,9 +76,9 @@ fail() {
 # can end up talking to another session's server that holds the number.
 start_xvfb() {
     local n=""
+    : >"$WORK/display"
     # -noreset: by default the server resets when its last client leaves, and
     # a game connecting just then would be refused.
-    : >"$WORK/display"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
         3>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!

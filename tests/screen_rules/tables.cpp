@@ -9,9 +9,9 @@ using namespace game;
 #define LABEL_28 "Sing a long song to a guard!"
 
 // Screen 101 leads to a pause that comes back to it, and to an ending.
-constexpr ScreenRecord cell = choice(101, {"A cell."}, {{"Wait", 102}, {"Shout", 103}});
-constexpr ScreenRecord wait = pause(102, {"Hours pass."}, 101);
-constexpr ScreenRecord shot = ending(103, Marker::the_end, {"Shot.  THE END"});
+inline constexpr ScreenRecord cell = choice(101, {"A cell."}, {{"Wait", 102}, {"Shout", 103}});
+inline constexpr ScreenRecord wait = pause(102, {"Hours pass."}, 101);
+inline constexpr ScreenRecord shot = ending(103, Marker::the_end, {"Shot.  THE END"});
 
 #if defined(CASE_good)
 // Every size at its limit, and both places of a marker.

@@ -326,14 +326,6 @@ inline constexpr auto episode1 = std::to_array<ScreenRecord>({
           104),
 });
 
-static_assert(all_well_formed(episode1),
-              "every screen needs 1-6 printable lines of 1-80 characters, a choice 2-4 "
-              "options with labels of at most 28, and an ending its marker in place");
-static_assert(numbers_unique(episode1), "screen numbers must be unique");
-static_assert(pauses_lead_to_choices(episode1),
-              "a pause screen must lead to a choice screen of the table");
-static_assert(targets_present(episode1), "every option must lead to a screen of the table");
-static_assert(all_reachable_from(episode1, first_screen),
-              "every screen must be reachable from the first");
+static_assert(table_rules_hold<episode1, first_screen>);
 
 }  // namespace game

@@ -98,12 +98,43 @@ constexpr bool ends_with(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-// The marker is either the whole last line or its end after two blanks; an
-// ending without a marker must not look as if it had one.
+constexpr bool number_in_range(const ScreenRecord& r) {
+    return r.number >= first_screen && r.number <= last_screen;
+}
+
+constexpr bool line_count_fits(const ScreenRecord& r) {
+    return r.line_count >= 1 && r.line_count <= max_lines;
+}
+
+constexpr bool lines_fit(const ScreenRecord& r) {
+    for (std::size_t i = 0; i < r.line_count && i < max_lines; ++i) {
+        auto line = r.lines[i];
+        if (line.empty() || line.size() > max_line_length || !is_printable(line)) return false;
+    }
+    return true;
+}
+
+constexpr bool option_count_fits(const ScreenRecord& r) {
+    if (r.kind != ScreenKind::choice) return r.option_count == 0;
+    return r.option_count >= 2 && r.option_count <= max_options;
+}
+
+constexpr bool labels_fit(const ScreenRecord& r) {
+    for (std::size_t i = 0; i < r.option_count && i < max_options; ++i) {
+        auto label = r.options[i].label;
+        if (label.empty() || label.size() > max_label_length || !is_printable(label)) return false;
+    }
+    return true;
+}
+
+// The marker is either the whole last line or its end after two blanks; a
+// screen without a marker must not look as if it had one.
 constexpr bool marker_in_place(const ScreenRecord& r) {
-    if (r.line_count == 0 || r.line_count > max_lines) return false;
-    std::string_view last = r.lines[r.line_count - 1];
-    if (r.kind != ScreenKind::ending || r.marker == Marker::none) {
+    if (r.kind != ScreenKind::ending && r.marker != Marker::none) return false;
+    // Too many lines are the line-count rule's to reject: the last one was dropped.
+    if (r.line_count > max_lines) return true;
+    const std::string_view last = r.line_count > 0 ? r.lines[r.line_count - 1] : "";
+    if (r.marker == Marker::none) {
         return !ends_with(last, marker_text(Marker::the_end)) &&
                !ends_with(last, marker_text(Marker::you_win));
     }
@@ -115,24 +146,8 @@ constexpr bool marker_in_place(const ScreenRecord& r) {
 }
 
 constexpr bool record_well_formed(const ScreenRecord& r) {
-    if (r.number < first_screen || r.number > last_screen) return false;
-    if (r.line_count < 1 || r.line_count > max_lines) return false;
-    for (std::size_t i = 0; i < r.line_count; ++i) {
-        auto line = r.lines[i];
-        if (line.empty() || line.size() > max_line_length || !is_printable(line)) return false;
-    }
-    if (r.kind == ScreenKind::choice) {
-        if (r.option_count < 2 || r.option_count > max_options) return false;
-        for (std::size_t i = 0; i < r.option_count; ++i) {
-            auto label = r.options[i].label;
-            if (label.empty() || label.size() > max_label_length || !is_printable(label))
-                return false;
-        }
-    } else if (r.option_count != 0) {
-        return false;
-    }
-    if (r.kind != ScreenKind::ending && r.marker != Marker::none) return false;
-    return marker_in_place(r);
+    return number_in_range(r) && line_count_fits(r) && lines_fit(r) && option_count_fits(r) &&
+           labels_fit(r) && marker_in_place(r);
 }
 
 // The position of screen `number` in the table, or N when it is not there.
@@ -153,10 +168,16 @@ inline const ScreenRecord* find_screen(std::span<const ScreenRecord> table, int 
 }
 
 template <std::size_t N>
-constexpr bool all_well_formed(const std::array<ScreenRecord, N>& table) {
+constexpr bool every_record(const std::array<ScreenRecord, N>& table,
+                            bool (*rule)(const ScreenRecord&)) {
     for (const auto& r : table)
-        if (!record_well_formed(r)) return false;
+        if (!rule(r)) return false;
     return true;
+}
+
+template <std::size_t N>
+constexpr bool all_well_formed(const std::array<ScreenRecord, N>& table) {
+    return every_record(table, record_well_formed);
 }
 
 template <std::size_t N>
@@ -212,5 +233,32 @@ constexpr bool all_reachable_from(const std::array<ScreenRecord, N>& table, int 
         if (!r) return false;
     return true;
 }
+
+// Every rule of a screen table, each with its own message, checked where a
+// table is defined: static_assert(table_rules_hold<table, first_screen>).
+template <const auto& table, int start>
+struct TableRules {
+    static_assert(every_record(table, number_in_range),
+                  "screen numbers must lie between 101 and 175");
+    static_assert(every_record(table, line_count_fits), "a screen has 1 to 6 lines");
+    static_assert(every_record(table, lines_fit), "a line has 1 to 80 printable characters");
+    static_assert(every_record(table, option_count_fits),
+                  "a choice screen has 2 to 4 options, other screens none");
+    static_assert(every_record(table, labels_fit),
+                  "an option label has 1 to 28 printable characters");
+    static_assert(every_record(table, marker_in_place),
+                  "an ending's marker is its whole last line or ends it after two blanks, and "
+                  "no other last line ends like a marker");
+    static_assert(numbers_unique(table), "screen numbers must be unique");
+    static_assert(pauses_lead_to_choices(table),
+                  "a pause screen must lead to a choice screen of the table");
+    static_assert(targets_present(table), "every option must lead to a screen of the table");
+    static_assert(all_reachable_from(table, start),
+                  "every screen must be reachable from the first");
+    static constexpr bool hold = true;
+};
+
+template <const auto& table, int start>
+inline constexpr bool table_rules_hold = TableRules<table, start>::hold;
 
 }  // namespace game

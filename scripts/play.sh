@@ -1,6 +1,6 @@
 #!/bin/sh
-# Sets up and builds when needed, then starts the game.
+# Sets up and builds the game when needed (not its tests), then starts it.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh game
 exec build/adventure

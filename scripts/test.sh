@@ -1,6 +1,7 @@
 #!/bin/sh
-# Sets up and builds when needed, then runs every test (the unit tests and the
-# window tests under Xvfb) with CTest.
+# Sets up and builds when needed, then runs every test with CTest: the unit
+# tests, the compile-time rules of screen tables, and the window tests under
+# Xvfb.
 #   scripts/test.sh            the plain build, in build/
 #   scripts/test.sh address    built with AddressSanitizer and UBSan, in build-address/
 #   scripts/test.sh thread     built with ThreadSanitizer, in build-thread/
@@ -18,7 +19,7 @@ run() {
     fi
     echo "=== $1 build, in $dir"
     BUILD_DIR="$dir" CMAKE_EXTRA_ARGS="-DADVENTURE_WERROR=ON $sanitize" scripts/setup.sh
-    (cd "$dir" && ctest --output-on-failure -j"$(nproc)")
+    (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$(nproc)")
 }
 
 # Sanitizer reports end the program with a failure instead of scrolling by.
@@ -29,7 +30,13 @@ export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp:print_suppre
 
 case "${1:-plain}" in
 plain | address | thread) run "${1:-plain}" ;;
-all) run plain && run address && run thread ;;
+all)
+    # One after the other as plain commands: set -e is off inside a function
+    # called on the left of && or ||, which would hide a failing step.
+    for build in plain address thread; do
+        run "$build"
+    done
+    ;;
 *)
     echo "usage: scripts/test.sh [plain|address|thread|all]" >&2
     exit 2

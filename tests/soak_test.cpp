@@ -68,7 +68,9 @@ TEST(Soak, RandomKeysAlwaysLeaveTheGameOnAWholeScreen) {
             ++checks;
             if (failure.empty()) {
                 failure = check(c, waiting, visited);
-                if (!failure.empty()) failure += "\n" + c.page.to_string();
+                // Appended in two steps: GCC 12 at -O3 warns (-Wrestrict) of
+                // "\n" + std::string.
+                if (!failure.empty()) failure.append("\n").append(c.page.to_string());
             }
         };
         con.on_poll = [&](const ScriptConsole& c) { look(c, false); };

@@ -1,17 +1,64 @@
 # Shared steps of the window tests: a private Xvfb, the game in it, keys
 # through xdotool, and the screen read back off the window's pixels.
 # Expects ADVENTURE and XPROBE to be set.
+# Whatever the game writes to stderr fails the run (a sanitizer report, a
+# runtime error, a console complaint); a case that expects such lines sets
+# STDERR_EXPECTED=1.
 
 WORK=$(mktemp -d)
 XVFB_PID=""
 GAME_PID=""
 WID=""
+STDERR_EXPECTED=""
+STDERR_SHOWN=""
+
+# Ends the game the way a closed window would (SDL turns SIGTERM into a quit
+# request), so that what it writes on the way out, a leak report say, is seen.
+stop_game() {
+    local ok=0
+    [ -n "$GAME_PID" ] || return 0
+    kill "$GAME_PID" 2>/dev/null
+    for _ in $(seq 200); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$GAME_PID" 2>/dev/null; then
+        echo "FAIL: the game did not end within 10 s of SIGTERM" >&2
+        kill -KILL "$GAME_PID" 2>/dev/null
+        ok=1
+    fi
+    wait "$GAME_PID" 2>/dev/null
+    GAME_PID=""
+    return "$ok"
+}
+
+# What every run checks at its end, passed or failed: the game ends when
+# asked, and it wrote nothing unexpected to stderr. Says why when not.
+end_checks() {
+    local ok=0
+    stop_game || ok=1
+    if [ -z "$STDERR_EXPECTED" ] && [ -z "$STDERR_SHOWN" ] && [ -s "$WORK/stderr" ]; then
+        echo "FAIL: the game wrote to stderr:" >&2
+        cat "$WORK/stderr" >&2
+        STDERR_SHOWN=1
+        ok=1
+    fi
+    return "$ok"
+}
+
+# The last step of a case that got through.
+pass() {
+    end_checks || exit 1
+    echo "PASS: $*"
+}
 
 cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    local status=$?
+    end_checks || status=1
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$WORK"
+    exit "$status"
 }
 trap cleanup EXIT
 
@@ -24,28 +71,31 @@ fail() {
     exit 1
 }
 
-# Each test has a display number of its own (DISPLAY_BASE), so that tests
-# running side by side never race for one; a number already taken by some
-# other server is skipped.
+# An X server of our own: Xvfb picks a free display number itself and writes
+# it to the descriptor once it accepts connections. Trying numbers by hand
+# can end up talking to another session's server that holds the number.
 start_xvfb() {
-    local n
+    local n=""
+    : >"$WORK/display"
     # -noreset: by default the server resets when its last client leaves, and
     # a game connecting just then would be refused.
-    for attempt in 0 1 2 3 4 5 6 7 8 9; do
-        n=$(( ${DISPLAY_BASE:-100} + attempt * 50 ))
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$WORK/xvfb.log" &
-        XVFB_PID=$!
-        export DISPLAY=":$n"
-        for _ in $(seq 100); do
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            xdpyinfo >/dev/null 2>&1 && return 0
-            sleep 0.05
-        done
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 200); do
+        # read fails until the number's newline is there.
+        read -r n <"$WORK/display" && break
+        n=""
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -z "$n" ]; then
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
-    done
-    XVFB_PID=""
-    fail "cannot start Xvfb: $(cat "$WORK/xvfb.log")"
+        XVFB_PID=""
+        fail "cannot start Xvfb: $(cat "$WORK/xvfb.log")"
+    fi
+    export DISPLAY=":$n"
 }
 
 # Starts the game and waits for its window; the pointer over it gives it the
@@ -54,7 +104,9 @@ start_game() {
     "$ADVENTURE" >"$WORK/stdout" 2>"$WORK/stderr" &
     GAME_PID=$!
     for _ in $(seq 100); do
-        WID=$(xdotool search --onlyvisible --name '^Untitled$' 2>/dev/null | head -1) || true
+        # By process: other clients may have "Untitled" windows too.
+        WID=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^Untitled$' 2>/dev/null |
+            head -1) || true
         [ -n "$WID" ] && break
         sleep 0.05
     done

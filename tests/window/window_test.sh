@@ -58,9 +58,9 @@ close-menu | close-pause | close-prompt | close-choice)
     "$XPROBE" close "$WID" || fail "cannot send the close request"
     wait_exit "after closing the window" 1
     [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after closing"
-    [ ! -s "$WORK/stderr" ] || fail "unexpected output: $(cat "$WORK/stderr")"
     ;;
 no-display)
+    STDERR_EXPECTED=1
     env -u DISPLAY -u SDL_VIDEODRIVER "$ADVENTURE" >"$WORK/stdout" 2>"$WORK/stderr" &
     GAME_PID=$!
     wait_exit "without a display" 5
@@ -204,4 +204,4 @@ fullscreen)
     fail "unknown case $CASE"
     ;;
 esac
-echo "PASS: $CASE"
+pass "$CASE"

@@ -15,7 +15,7 @@ fail() {
 # Sets up and builds when needed (a no-op when all is up to date).
 scripts/setup.sh >/dev/null
 
-for tool in Xvfb xdpyinfo xdotool; do
+for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 for program in bench_window bare_window; do
@@ -31,37 +31,9 @@ XPROBE=build/tests/xprobe
 . tests/window/lib.sh
 trap 'exit 130' INT TERM
 
-# Their screen is too small for two 640x480 windows side by side: this
-# stands in for Xvfb while they start it, with a larger screen.
-XVFB=$(command -v Xvfb)
-Xvfb() {
-    local args=() arg screen=""
-    for arg in "$@"; do
-        case $arg in [0-9]*x[0-9]*x[0-9]*) arg=1920x1080x24 screen=set ;; esac
-        args+=("$arg")
-    done
-    [ -n "$screen" ] || args+=(-screen 0 1920x1080x24)
-    # Run in the background by start_xvfb: exec keeps $! the server's PID.
-    exec "$XVFB" "${args[@]}"
-}
-# Display numbers other runs' window tests do not use (they take 100 to 114,
-# plus multiples of 50); the server there must be the one just started: when
-# the number is taken, Xvfb exits, but the other server may have answered.
-ours() {
-    local n=${DISPLAY#:}
-    [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X${n%%.*}-lock")" = "$XVFB_PID" ]
-}
-for try in 0 1 2 3 4; do
-    DISPLAY_BASE=$((115 + RANDOM % 35 + 1000 * try)) start_xvfb
-    ours && break
-    kill "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=""
-done
-[ -n "$XVFB_PID" ] || fail "cannot start an X server of its own"
-unset -f Xvfb
+# Two 640x480 windows side by side.
+XVFB_SCREEN=1920x1080x24 start_xvfb
 start_game
-WID=$(xdotool search --all --pid "$GAME_PID" --name '^Untitled$' | head -1)
-[ -n "$WID" ] || fail "no window of the game's process on $DISPLAY"
 
 # The bare window beside it. It ends with the X server, if not before.
 SDL_VIDEO_WINDOW_POS=700,0 build/bench/bare_window >"$WORK/bare.log" 2>&1 &

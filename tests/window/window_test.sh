@@ -200,6 +200,22 @@ fullscreen)
     [ "$(highlighted_entry)" = 1 ] || fail "highlight moved"
     [ "$(row 15)" = "" ] || fail "Alt+Enter reached the game"
     ;;
+lock-keys)
+    # Every press of a lock key ends a wait, the one that turns the lock off
+    # too; two presses each leave the locks off.
+    start_xvfb
+    start_game
+    for lock in Caps_Lock Caps_Lock Num_Lock Num_Lock; do
+        key Return
+        wait_for_row 15 "You came here as a tourist."
+        key Return
+        wait_for_row 16 "Ouch. You died.  THE END"
+        echo "on the ending, pressing $lock"
+        key "$lock"
+        wait_for_row 10 "Episode 1: Prison Escape"
+        wait_for_colour 10 30 2
+    done
+    ;;
 *)
     fail "unknown case $CASE"
     ;;

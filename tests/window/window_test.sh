@@ -216,6 +216,27 @@ lock-keys)
         wait_for_colour 10 30 2
     done
     ;;
+held-key-leaves)
+    # A key held while the pointer, and with it the keyboard, leaves the
+    # window is let go elsewhere; its repeat must end all the same. Whether
+    # it shows depends on timing, hence a few tries.
+    start_xvfb
+    start_game
+    for try in 1 2 3 4; do
+        xdotool keydown Down
+        sleep 0.7
+        xdotool mousemove 900 700
+        xdotool keyup Down
+        xdotool mousemove 320 240
+        sleep 0.1
+        first=$(highlighted_entry)
+        for _ in $(seq 10); do
+            sleep 0.05
+            now=$(highlighted_entry)
+            [ "$now" = "$first" ] || fail "try $try: Down let go outside the window goes on repeating ($first then $now)"
+        done
+    done
+    ;;
 *)
     fail "unknown case $CASE"
     ;;

@@ -237,6 +237,21 @@ held-key-leaves)
         done
     done
     ;;
+sigterm-frozen-server)
+    # SIGTERM ends the game even when the X server no longer answers.
+    start_xvfb
+    start_game
+    # SDL catches SIGTERM only when it was not ignored at start.
+    (( 0x$(awk '/^SigCgt/ { print $2 }' "/proc/$GAME_PID/status") & 1 << 14 )) ||
+        fail "SIGTERM is ignored by the test's parent; cannot test"
+    kill -STOP "$XVFB_PID"
+    kill -TERM "$GAME_PID"
+    for _ in $(seq 40); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$GAME_PID" 2>/dev/null && running=yes || running=no
+    # Only a running server lets the game, and the test, clean up.
+    kill -CONT "$XVFB_PID"
+    [ "$running" = no ] || fail "still running 2 s after SIGTERM with the X server stopped"
+    ;;
 *)
     fail "unknown case $CASE"
     ;;

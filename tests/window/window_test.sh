@@ -252,6 +252,15 @@ sigterm-frozen-server)
     kill -CONT "$XVFB_PID"
     [ "$running" = no ] || fail "still running 2 s after SIGTERM with the X server stopped"
     ;;
+destroyed-window)
+    # Another client destroys the window: the game ends as on a close.
+    start_xvfb
+    start_game
+    xdotool windowclose "$WID" || fail "cannot destroy the window"
+    wait_exit "after its window was destroyed" 2
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after the window was destroyed"
+    [ ! -s "$WORK/stderr" ] || fail "unexpected output: $(cat "$WORK/stderr")"
+    ;;
 *)
     fail "unknown case $CASE"
     ;;

@@ -261,6 +261,28 @@ destroyed-window)
     [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after the window was destroyed"
     [ ! -s "$WORK/stderr" ] || fail "unexpected output: $(cat "$WORK/stderr")"
     ;;
+no-thread)
+    # With no thread to be had the game cannot run, and says so in one line.
+    # RLIMIT_NPROC does not hold root back, so the game runs as nobody.
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "SKIP: $CASE needs root, to run the game as another user"
+        exit 77
+    fi
+    start_xvfb
+    as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+    game=$ADVENTURE
+    if ! as_nobody test -x "$game"; then
+        chmod 755 "$WORK"
+        cp "$ADVENTURE" "$WORK/adventure"
+        game=$WORK/adventure
+    fi
+    as_nobody bash -c 'ulimit -u 1 && exec "$0"' "$game" >"$WORK/stdout" 2>"$WORK/stderr" &
+    GAME_PID=$!
+    wait_exit "without a thread" 5
+    [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS without a thread, stderr: $(cat "$WORK/stderr")"
+    [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "want one line on stderr, got: $(cat "$WORK/stderr")"
+    grep -q "^adventure: ." "$WORK/stderr" || fail "unclear message: $(cat "$WORK/stderr")"
+    ;;
 *)
     fail "unknown case $CASE"
     ;;

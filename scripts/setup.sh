@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES="g++ cmake make pkg-config libsdl1.2-dev console-data gzip \
 libgtest-dev libx11-dev libxtst-dev libxdamage-dev \
-xvfb xdotool imagemagick x11-utils procps"
+xvfb xdotool imagemagick x11-utils xauth procps"
 
 missing=""
 for p in $PACKAGES; do

@@ -283,6 +283,28 @@ no-thread)
     [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "want one line on stderr, got: $(cat "$WORK/stderr")"
     grep -q "^adventure: ." "$WORK/stderr" || fail "unclear message: $(cat "$WORK/stderr")"
     ;;
+refused-connection)
+    # A server that refuses the game: one line of the game's own on stderr,
+    # none of Xlib's. The server knows a cookie; the game brings none.
+    cookie=$(mcookie)
+    : >"$WORK/server.auth"
+    : >"$WORK/client.auth"
+    xauth -q -f "$WORK/server.auth" add :0 . "$cookie"
+    Xvfb -displayfd 3 -auth "$WORK/server.auth" -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+    [ -s "$WORK/display" ] || fail "cannot start Xvfb: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$(cat "$WORK/display")"
+    xauth -q -f "$WORK/client.auth" add "$DISPLAY" . "$cookie"
+    XAUTHORITY=$WORK/client.auth xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY refuses its own cookie"
+    XAUTHORITY=/dev/null "$ADVENTURE" >"$WORK/stdout" 2>"$WORK/stderr" &
+    GAME_PID=$!
+    wait_exit "refused by the X server" 5
+    [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS when refused"
+    [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "want one line on stderr, got: $(cat "$WORK/stderr")"
+    grep -q "^adventure: cannot start" "$WORK/stderr" || fail "unclear message: $(cat "$WORK/stderr")"
+    ;;
 *)
     fail "unknown case $CASE"
     ;;

@@ -276,7 +276,9 @@ no-thread)
         cp "$ADVENTURE" "$WORK/adventure"
         game=$WORK/adventure
     fi
-    as_nobody bash -c 'ulimit -u 1 && exec "$0"' "$game" >"$WORK/stdout" 2>"$WORK/stderr" &
+    # In a sanitizer build the leak checker would need a thread of its own.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        as_nobody bash -c 'ulimit -u 1 && exec "$0"' "$game" >"$WORK/stdout" 2>"$WORK/stderr" &
     GAME_PID=$!
     wait_exit "without a thread" 5
     [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS without a thread, stderr: $(cat "$WORK/stderr")"

@@ -241,9 +241,9 @@ sigterm-frozen-server)
     # SIGTERM ends the game even when the X server no longer answers.
     start_xvfb
     start_game
-    # SDL catches SIGTERM only when it was not ignored at start.
-    (( 0x$(awk '/^SigCgt/ { print $2 }' "/proc/$GAME_PID/status") & 1 << 14 )) ||
-        fail "SIGTERM is ignored by the test's parent; cannot test"
+    # SDL leaves a signal alone that was ignored at start.
+    (( 0x$(awk '/^SigIgn/ { print $2 }' "/proc/$GAME_PID/status") & 1 << 14 )) &&
+        fail "the game ignores SIGTERM, as it was ignored when the test started"
     kill -STOP "$XVFB_PID"
     kill -TERM "$GAME_PID"
     for _ in $(seq 40); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.05; done

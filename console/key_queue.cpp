@@ -40,10 +40,20 @@ bool KeyQueue::stopped() const {
     return stopped_;
 }
 
+template <class Until>
+void KeyQueue::block_until(std::unique_lock<std::mutex>& lock, Until until) {
+    ++waiting_;
+    changed_.wait(lock, until);
+    --waiting_;
+}
+
 KeyCode KeyQueue::poll(std::chrono::milliseconds wait) {
     std::unique_lock lock(mutex_);
-    if (keys_.empty() && wait.count() > 0)
+    if (keys_.empty() && wait.count() > 0) {
+        ++waiting_;
         changed_.wait_for(lock, wait, [&] { return !keys_.empty() || stopped_; });
+        --waiting_;
+    }
     if (keys_.empty()) return {};
     KeyCode code = std::move(keys_.front());
     keys_.pop_front();
@@ -53,7 +63,7 @@ KeyCode KeyQueue::poll(std::chrono::milliseconds wait) {
 bool KeyQueue::wait_for_press() {
     std::unique_lock lock(mutex_);
     const auto start = presses_;
-    changed_.wait(lock, [&] { return presses_ != start || stopped_; });
+    block_until(lock, [&] { return presses_ != start || stopped_; });
     return !stopped_;
 }
 
@@ -61,15 +71,20 @@ bool KeyQueue::discard_and_wait_for_code() {
     std::unique_lock lock(mutex_);
     keys_.clear();
     const auto start = code_presses_;
-    changed_.wait(lock, [&] { return code_presses_ != start || stopped_; });
+    block_until(lock, [&] { return code_presses_ != start || stopped_; });
     return !stopped_;
 }
 
 bool KeyQueue::wait_while_suspended() {
     if (!suspended_) return !stopped_;
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !suspended_ || stopped_; });
+    block_until(lock, [&] { return !suspended_ || stopped_; });
     return !stopped_;
+}
+
+std::size_t KeyQueue::waiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_;
 }
 
 std::size_t KeyQueue::size() const {

@@ -50,13 +50,20 @@ public:
     bool wait_while_suspended();
 
     std::size_t size() const;
+    // How many threads are blocked in one of the waits above: lets a test
+    // know that a thread really waits, instead of guessing with a sleep.
+    std::size_t waiting() const;
 
 private:
+    template <class Until>
+    void block_until(std::unique_lock<std::mutex>& lock, Until until);
+
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<KeyCode> keys_;
     std::uint64_t presses_ = 0;
     std::uint64_t code_presses_ = 0;
+    std::size_t waiting_ = 0;
     // Written under the mutex; read without it on the program thread's fast
     // path, which tests them before every console operation.
     std::atomic<bool> suspended_{false};

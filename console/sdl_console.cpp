@@ -1,21 +1,27 @@
 #include "sdl_console.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
-#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
-#include <mutex>
-#include <random>
-#include <thread>
+#include <optional>
+#include <string>
+#include <system_error>
 
+#include "console_core.h"
 #include "font.h"
-#include "key_queue.h"
 #include "palette.h"
+#include "process.h"
 #include "screen_page.h"
 #include "sdl_keys.h"
 
@@ -23,241 +29,212 @@ namespace console {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
-constexpr auto display_step = 16ms;
-// A change wakes the display thread; it waits this long before copying the
-// page, so that the rest of the program's burst of writes lands in one frame.
-constexpr auto coalesce_delay = 1ms;
-// How long poll_key may hold the program thread when no key is waiting. The
-// wait ends at once when a key arrives, or when the program must stop, so its
-// length delays nothing the player can see; it only keeps an idle menu or
-// choice screen from spinning a core. It is longer than a display step
-// because each wake-up of a thread costs tens of microseconds on a virtual
-// machine: the idle program thread then costs next to nothing beside the
-// display thread.
-constexpr auto poll_wait = 50ms;
-constexpr int repeat_delay_ms = 500;
-constexpr int repeat_interval_ms = 30;
+// The display thread pumps at least this often even when nothing happens,
+// and while a key is held.
+constexpr auto pump_interval = 16ms;
+constexpr auto repeat_delay = 500ms;
+constexpr auto repeat_interval = 30ms;
+// Once the program is ending, the time it may take before it is ended at once.
+constexpr auto end_grace = 1500ms;
 constexpr const char* window_title = "Untitled";
-constexpr const char* end_prompt = "Press any key to continue";
 
-class SdlConsole final : public Console {
+// ---- What signal handlers and Xlib's error handler may reach ----
+
+volatile std::sig_atomic_t signalled = 0;
+int signal_wake_fd = -1;
+Watchdog* signal_watchdog = nullptr;
+
+extern "C" void on_end_signal(int) {
+    const int saved_errno = errno;
+    signalled = 1;
+    if (signal_watchdog != nullptr) signal_watchdog->arm();
+    if (signal_wake_fd >= 0) {
+        const char byte = 's';
+        [[maybe_unused]] auto ignored = write(signal_wake_fd, &byte, 1);
+    }
+    errno = saved_errno;
+}
+
+bool signal_is_default(int sig) {
+    struct sigaction current {};
+    return sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL;
+}
+
+void catch_end_signal(int sig) {
+    struct sigaction action {};
+    action.sa_handler = on_end_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(sig, &action, nullptr);
+}
+
+// Xlib calls its error handler on the thread that made the failing request,
+// which is always the display thread.
+int (*sdl_x_error_handler)(Display*, XErrorEvent*) = nullptr;
+bool window_destroyed = false;
+
+extern "C" int on_x_error(Display* display, XErrorEvent* error) {
+    // Once another client has destroyed the window, requests on it fail on
+    // their way out; the program is ending anyway.
+    if (window_destroyed) return 0;
+    return sdl_x_error_handler != nullptr ? sdl_x_error_handler(display, error) : 0;
+}
+
+void end_at_once() {
+    const char line[] = "adventure: the window system does not answer; ending at once\n";
+    [[maybe_unused]] auto ignored = write(2, line, sizeof line - 1);
+    _exit(1);
+}
+
+// The program thread's way to wake the display thread from its poll().
+class WakePipe {
 public:
-    int run(GameRoutine game);
+    WakePipe() {
+        if (pipe(fds_) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+        for (int fd : fds_) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    ~WakePipe() {
+        close(fds_[0]);
+        close(fds_[1]);
+    }
+    WakePipe(const WakePipe&) = delete;
+    WakePipe& operator=(const WakePipe&) = delete;
 
-    float seconds_since_midnight() override;
-    void seed_random(float seed) override;
-    void set_screen_mode(int mode) override;
-    void set_color(int foreground) override;
-    void move_cursor(int row, int column) override;
-    void move_cursor(int row) override;
-    void print_text(std::string_view text, bool line_end) override;
-    void clear_screen() override;
-    KeyCode poll_key() override;
-    void wait_for_key() override;
-    [[noreturn]] void end_program() override;
+    // A full pipe already holds a wake-up, so a failed write loses nothing.
+    void wake() const {
+        const char byte = 'w';
+        [[maybe_unused]] auto ignored = write(fds_[1], &byte, 1);
+    }
+    void drain() const {
+        char buffer[64];
+        while (read(fds_[0], buffer, sizeof buffer) > 0) {
+        }
+    }
+    int read_end() const { return fds_[0]; }
+    int write_end() const { return fds_[1]; }
 
 private:
-    // Program thread.
-    void run_program(GameRoutine game);
-    void checkpoint();
-    template <class Change>
-    void change_page(Change&& change);
-    void report(const char* operation, const char* problem);
+    int fds_[2] = {-1, -1};
+};
 
-    // Display thread.
+// The display thread: the window, the event pump and the drawing. It is the
+// only thread that touches SDL or the X connection, since Debian's SDL 1.2
+// leaves Xlib unlocked.
+class SdlConsole {
+public:
+    SdlConsole();
+    int run(GameRoutine game);
+    int wake_fd() const { return wake_.write_end(); }
+
+private:
     void display_loop();
+    void sleep_until_something_happens();
     void pump_events();
-    void handle_key(const SDL_keysym& key);
-    void request_stop();
+    void key_down(const SDL_keysym& key);
+    void act_on(const KeyMeaning& meaning);
+    void repeat_held_key();
+    bool still_down(const SDL_keysym& key);
+    void watch_for_destruction();
+
     void redraw();
     bool open_window(int rows);
     void draw_cell(int row, int column, const Cell& cell);
 
-    std::mutex page_mutex_;
-    std::condition_variable display_wake_;
-    ScreenPage page_;            // guarded by page_mutex_
-    bool program_done_ = false;  // guarded by page_mutex_
-    int exit_status_ = 0;        // guarded by page_mutex_
-    KeyQueue keys_;
-    std::minstd_rand random_;
+    WakePipe wake_;
+    ConsoleCore core_;
 
-    // Display thread only.
+    Display* x_display_ = nullptr;
     SDL_Surface* screen_ = nullptr;
     bool fullscreen_ = false;
     bool force_redraw_ = false;
-    int shown_rows_ = 0;
-    std::uint64_t shown_generation_ = 0;
+    Frame latest_;  // the newest frame taken from the program side
     std::array<Cell, ScreenPage::columns * ScreenPage::max_rows> shown_{};
+    int shown_rows_ = 0;
     std::array<Uint32, 16> pixel_{};
+
+    // The key being held, for the console's own key repeat.
+    struct HeldKey {
+        SDL_keysym key;
+        Clock::time_point next;
+    };
+    std::optional<HeldKey> held_;
 };
 
-// ---- Program thread ----
-
-void SdlConsole::run_program(GameRoutine game) {
-    int status = 0;
-    try {
-        game(*this);
-    } catch (const ProgramEnd&) {
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "adventure: %s\n", e.what());
-        status = 1;
-    } catch (...) {
-        std::fprintf(stderr, "adventure: unexpected failure\n");
-        status = 1;
-    }
-    {
-        std::lock_guard lock(page_mutex_);
-        program_done_ = true;
-        if (status != 0) exit_status_ = status;
-    }
-    display_wake_.notify_all();
+SdlConsole::SdlConsole() : core_([this] { wake_.wake(); }) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11)
+        x_display_ = info.info.x11.display;
 }
-
-// Every operation starts here: a stop request ends the program thread before
-// the operation does anything, and Pause holds it until the next key.
-void SdlConsole::checkpoint() {
-    if (keys_.stopped() || !keys_.wait_while_suspended()) throw ProgramEnd{};
-}
-
-template <class Change>
-void SdlConsole::change_page(Change&& change) {
-    checkpoint();
-    bool changed = false;
-    {
-        std::lock_guard lock(page_mutex_);
-        const auto before = page_.generation();
-        change(page_);
-        changed = page_.generation() != before;
-    }
-    if (changed) display_wake_.notify_one();
-}
-
-// The console's operations do not fail on the game's arguments; a bad one is
-// reported and the operation skipped, so play goes on.
-void SdlConsole::report(const char* operation, const char* problem) {
-    std::fprintf(stderr, "adventure: %s: %s; ignored\n", operation, problem);
-}
-
-float SdlConsole::seconds_since_midnight() {
-    checkpoint();
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-}
-
-void SdlConsole::seed_random(float seed) {
-    checkpoint();
-    random_.seed(static_cast<std::minstd_rand::result_type>(seed));
-}
-
-void SdlConsole::set_screen_mode(int mode) {
-    // The page lock holds the display thread off while the mode changes.
-    change_page([&](ScreenPage& page) {
-        if (!page.set_mode(mode)) report("set_screen_mode", "only mode 12 is available");
-    });
-}
-
-void SdlConsole::set_color(int foreground) {
-    change_page([&](ScreenPage& page) {
-        if (!page.set_color(foreground)) report("set_color", "colour outside 0-15");
-    });
-}
-
-void SdlConsole::move_cursor(int row, int column) {
-    change_page([&](ScreenPage& page) {
-        if (!page.move_cursor(row, column)) report("move_cursor", "position outside the screen");
-    });
-}
-
-void SdlConsole::move_cursor(int row) {
-    change_page([&](ScreenPage& page) {
-        if (!page.move_cursor(row)) report("move_cursor", "row outside the screen");
-    });
-}
-
-void SdlConsole::print_text(std::string_view text, bool line_end) {
-    change_page([&](ScreenPage& page) { page.print(text, line_end); });
-}
-
-void SdlConsole::clear_screen() {
-    change_page([](ScreenPage& page) { page.clear(); });
-}
-
-KeyCode SdlConsole::poll_key() {
-    checkpoint();
-    return keys_.poll(poll_wait);
-}
-
-void SdlConsole::wait_for_key() {
-    checkpoint();
-    if (!keys_.wait_for_press()) throw ProgramEnd{};
-}
-
-void SdlConsole::end_program() {
-    change_page([](ScreenPage& page) {
-        page.clear_row(page.rows());
-        page.move_cursor(page.rows(), 1);
-        page.print(end_prompt, false);
-    });
-    keys_.discard_and_wait_for_code();
-    // Whether the player answered or the window closed, the program is over.
-    throw ProgramEnd{};
-}
-
-// ---- Display thread ----
 
 int SdlConsole::run(GameRoutine game) {
     SDL_WM_SetCaption(window_title, window_title);
     SDL_EnableUNICODE(1);
-    SDL_EnableKeyRepeat(repeat_delay_ms, repeat_interval_ms);
+    // SDL's own repeat is off: a key whose release never reaches the window
+    // would repeat without end. The console repeats keys itself.
+    SDL_EnableKeyRepeat(0, 0);
+    // Every X event also comes as SDL_SYSWMEVENT: the only way to learn that
+    // another client destroyed the window.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 
-    std::thread program([this, game] { run_program(game); });
-    display_loop();
-    request_stop();  // in case the display loop ended on its own failure
-    program.join();
-
-    std::lock_guard lock(page_mutex_);
-    return exit_status_;
+    if (core_.start(game)) display_loop();
+    core_.stop_and_join();
+    return core_.exit_status();
 }
 
 void SdlConsole::display_loop() {
-    for (;;) {
+    while (!core_.program_done()) {
+        if (signalled) core_.request_stop();
         pump_events();
-        redraw();
-        std::unique_lock lock(page_mutex_);
-        if (program_done_) return;
-        const bool woken = display_wake_.wait_for(lock, display_step, [&] {
-            return program_done_ || page_.generation() != shown_generation_;
-        });
-        if (program_done_) return;
-        if (woken) {
-            lock.unlock();
-            std::this_thread::sleep_for(coalesce_delay);
-        }
+        repeat_held_key();
+        // Once the program is stopping, nothing new is worth showing.
+        if (!core_.keys().stopped()) redraw();
+        // Drawing can read events into Xlib's queue without the socket
+        // showing them: handle those before sleeping.
+        if (x_display_ != nullptr && XEventsQueued(x_display_, QueuedAlready) > 0) continue;
+        sleep_until_something_happens();
     }
 }
 
-void SdlConsole::request_stop() {
-    keys_.stop();
+// Sleeps until an X event arrives, the program side has a new frame or the
+// program is over, or it is time to pump or repeat a held key.
+void SdlConsole::sleep_until_something_happens() {
+    auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(pump_interval);
+    if (held_) {
+        const auto until_repeat =
+            std::chrono::ceil<std::chrono::milliseconds>(held_->next - Clock::now());
+        timeout = std::clamp(until_repeat, 0ms, timeout);
+    }
+    std::array<pollfd, 2> fds{};
+    fds[0] = {wake_.read_end(), POLLIN, 0};
+    nfds_t count = 1;
+    if (x_display_ != nullptr) fds[count++] = {ConnectionNumber(x_display_), POLLIN, 0};
+    poll(fds.data(), count, static_cast<int>(timeout.count()));
+    wake_.drain();
 }
 
 void SdlConsole::pump_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_QUIT: request_stop(); break;
-            case SDL_KEYDOWN: handle_key(event.key.keysym); break;
+            case SDL_QUIT: core_.request_stop(); break;
+            case SDL_KEYDOWN: key_down(event.key.keysym); break;
+            case SDL_KEYUP:
+                if (held_ && held_->key.sym == event.key.keysym.sym) held_.reset();
+                break;
             case SDL_VIDEOEXPOSE: force_redraw_ = true; break;
             case SDL_ACTIVEEVENT:
-                // Repeat only while focused: a key held when the focus leaves
-                // would otherwise go on repeating, as its release never arrives.
-                if (event.active.state & SDL_APPINPUTFOCUS) {
-                    if (event.active.gain)
-                        SDL_EnableKeyRepeat(repeat_delay_ms, repeat_interval_ms);
-                    else
-                        SDL_EnableKeyRepeat(0, 0);
+                if ((event.active.state & SDL_APPINPUTFOCUS) && !event.active.gain) held_.reset();
+                break;
+            case SDL_SYSWMEVENT:
+                if (event.syswm.msg->event.xevent.type == DestroyNotify) {
+                    window_destroyed = true;
+                    core_.request_stop();
                 }
                 break;
             default: break;
@@ -265,34 +242,76 @@ void SdlConsole::pump_events() {
     }
 }
 
-void SdlConsole::handle_key(const SDL_keysym& key) {
-    KeyMeaning meaning = translate_key(key);
+void SdlConsole::key_down(const SDL_keysym& key) {
+    const KeyMeaning meaning = translate_key(key);
+    act_on(meaning);
+    if (meaning.repeats)
+        held_ = HeldKey{key, Clock::now() + repeat_delay};
+    else if (!meaning.modifier_or_lock)
+        held_.reset();
+}
+
+void SdlConsole::act_on(const KeyMeaning& meaning) {
     switch (meaning.action) {
-        case KeyAction::code: keys_.press(std::move(meaning.code)); break;
-        case KeyAction::press_only: keys_.press(std::nullopt); break;
+        case KeyAction::code: core_.keys().press(meaning.code); break;
+        case KeyAction::press_only: core_.keys().press(std::nullopt); break;
         case KeyAction::toggle_fullscreen:
             if (screen_ != nullptr && SDL_WM_ToggleFullScreen(screen_)) {
                 fullscreen_ = !fullscreen_;
                 force_redraw_ = true;
             }
             break;
-        case KeyAction::pause: keys_.suspend(); break;
-        case KeyAction::brk: request_stop(); break;
+        case KeyAction::pause: core_.keys().suspend(); break;
+        case KeyAction::brk: core_.request_stop(); break;
     }
+}
+
+// A held key repeats after repeat_delay every repeat_interval, for as long as
+// the X server says it is down: its release may go to another window.
+void SdlConsole::repeat_held_key() {
+    if (!held_) return;
+    const auto now = Clock::now();
+    if (now < held_->next) return;
+    if (!still_down(held_->key)) {
+        held_.reset();
+        return;
+    }
+    act_on(translate_key(held_->key));
+    held_->next += repeat_interval;
+    if (held_->next < now) held_->next = now + repeat_interval;
+}
+
+bool SdlConsole::still_down(const SDL_keysym& key) {
+    // SDL's X11 driver gives the X key code as the scan code.
+    if (x_display_ == nullptr || key.scancode == 0) return true;
+    char keys[32];
+    XQueryKeymap(x_display_, keys);
+    return (keys[key.scancode / 8] & (1 << (key.scancode % 8))) != 0;
+}
+
+// Asks the X server to report the destruction of the window SDL manages.
+void SdlConsole::watch_for_destruction() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (x_display_ == nullptr || SDL_GetWMInfo(&info) != 1) return;
+    const Window window = info.info.x11.wmwindow;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(x_display_, window, &attributes) == 0) return;
+    XSelectInput(x_display_, window, attributes.your_event_mask | StructureNotifyMask);
 }
 
 bool SdlConsole::open_window(int rows) {
     const int width = ScreenPage::columns * glyph_width;
     const int height = rows * glyph_height;
+    const bool first = screen_ == nullptr;
     Uint32 flags = SDL_SWSURFACE | (fullscreen_ ? SDL_FULLSCREEN : 0);
     screen_ = SDL_SetVideoMode(width, height, 32, flags);
     if (screen_ == nullptr) {
-        std::fprintf(stderr, "adventure: cannot open a %dx%d window: %s\n", width, height,
-                     SDL_GetError());
-        std::lock_guard lock(page_mutex_);
-        exit_status_ = 1;
+        core_.fail("cannot open a " + std::to_string(width) + "x" + std::to_string(height) +
+                   " window: " + SDL_GetError());
         return false;
     }
+    if (first) watch_for_destruction();
     for (std::size_t i = 0; i < palette.size(); ++i)
         pixel_[i] = SDL_MapRGB(screen_->format, palette[i].r, palette[i].g, palette[i].b);
     shown_rows_ = rows;
@@ -313,41 +332,28 @@ void SdlConsole::draw_cell(int row, int column, const Cell& cell) {
     }
 }
 
-// Copies the page under one short lock and draws only the cells that differ
-// from the last frame, so a still screen costs nothing.
+// Draws only the cells that differ from the last frame shown, so a still
+// screen costs nothing. Until the game's first screen there is nothing to
+// show, and the window stays closed.
 void SdlConsole::redraw() {
-    std::array<Cell, ScreenPage::columns * ScreenPage::max_rows> cells;
-    int rows = 0;
-    std::uint64_t generation = 0;
-    {
-        std::lock_guard lock(page_mutex_);
-        generation = page_.generation();
-        // Until the page is first written there is nothing to show, and the
-        // window stays closed: it opens with the game's first screen.
-        if (generation == shown_generation_ && !force_redraw_) return;
-        cells = page_.cells();
-        rows = page_.rows();
-    }
+    const bool fresh = core_.take_frame(latest_);
+    if ((!fresh && !force_redraw_) || latest_.rows == 0) return;
     bool full = force_redraw_;
     force_redraw_ = false;
-    if (screen_ == nullptr || rows != shown_rows_) {
-        if (!open_window(rows)) {
-            request_stop();
-            shown_generation_ = generation;
-            return;
-        }
+    if (screen_ == nullptr || latest_.rows != shown_rows_) {
+        if (!open_window(latest_.rows)) return;
         full = true;
     }
 
     if (SDL_MUSTLOCK(screen_) && SDL_LockSurface(screen_) < 0) return;
     std::array<SDL_Rect, ScreenPage::max_rows> dirty{};
     int dirty_count = 0;
-    for (int row = 1; row <= rows; ++row) {
+    for (int row = 1; row <= latest_.rows; ++row) {
         int first = 0, last = 0;
         for (int column = 1; column <= ScreenPage::columns; ++column) {
             const std::size_t i = (row - 1) * ScreenPage::columns + (column - 1);
-            if (!full && cells[i] == shown_[i]) continue;
-            draw_cell(row, column, cells[i]);
+            if (!full && latest_.cells[i] == shown_[i]) continue;
+            draw_cell(row, column, latest_.cells[i]);
             if (first == 0) first = column;
             last = column;
         }
@@ -360,27 +366,71 @@ void SdlConsole::redraw() {
     }
     if (SDL_MUSTLOCK(screen_)) SDL_UnlockSurface(screen_);
     if (dirty_count > 0) SDL_UpdateRects(screen_, dirty_count, dirty.data());
-    shown_ = cells;
-    shown_generation_ = generation;
+    shown_ = latest_.cells;
+}
+
+// Starts SDL, with what Xlib prints on a refused connection folded into one
+// line. Returns false after that line when it cannot.
+bool start_sdl() {
+    // Without a window system, SDL would fall back to drawing into the
+    // terminal; that is no window, so insist on X11 unless the user chose.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "x11", 1);
+    // Otherwise the press that turns Caps Lock or Num Lock off comes as a
+    // release, and would not count as a key.
+    setenv("SDL_DISABLE_LOCK_KEYS", "1", 1);
+
+    StderrCapture capture;
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) == 0;
+    const std::string library_said = capture.finish();
+    if (!started) {
+        std::string line = "adventure: cannot start: no window system available (";
+        line += SDL_GetError();
+        if (!library_said.empty()) line += "; " + library_said;
+        ConsoleCore::write_to_stderr(line + ")");
+        return false;
+    }
+    if (!library_said.empty()) ConsoleCore::write_to_stderr(library_said);
+    return true;
 }
 
 }  // namespace
 
 int run_sdl_console(GameRoutine game) {
-    // Without a window system, SDL would fall back to drawing into the
-    // terminal; that is no window, so insist on X11 unless the user chose.
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "x11", 1);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
-        std::fprintf(stderr, "adventure: cannot start: no window system available (%s)\n",
-                     SDL_GetError());
+    reopen_closed_standard_descriptors();
+    Watchdog watchdog(end_grace, end_at_once);
+    try {
+        watchdog.start();
+    } catch (const std::system_error& e) {
+        ConsoleCore::write_to_stderr(
+            std::string("adventure: cannot start: cannot create a thread (") + e.what() + ")");
         return 1;
     }
-    int status = 0;
-    {
+
+    // SDL turns SIGINT and SIGTERM into a quit, unless they were ignored at
+    // start; the console takes them over the same way, so that they also end
+    // a display thread stuck on a window system that no longer answers.
+    const bool catch_int = signal_is_default(SIGINT);
+    const bool catch_term = signal_is_default(SIGTERM);
+    if (!start_sdl()) return 1;
+    sdl_x_error_handler = XSetErrorHandler(on_x_error);
+
+    int status = 1;
+    try {
         SdlConsole console;
+        signal_wake_fd = console.wake_fd();
+        signal_watchdog = &watchdog;
+        if (catch_int) catch_end_signal(SIGINT);
+        if (catch_term) catch_end_signal(SIGTERM);
         status = console.run(game);
+        signal_wake_fd = -1;
+    } catch (const std::exception& e) {
+        signal_wake_fd = -1;
+        ConsoleCore::write_to_stderr(std::string("adventure: ") + e.what());
     }
+    // SDL_Quit waits for the X server, which may no longer answer.
+    watchdog.arm();
     SDL_Quit();
+    watchdog.finish();
     return status;
 }
 

@@ -2,11 +2,9 @@
 // the process. This and sdl_console.cpp / sdl_keys.* are the only SDL code.
 #pragma once
 
-#include "console.h"
+#include "console_core.h"
 
 namespace console {
-
-using GameRoutine = void (*)(Console&);
 
 // Starts the console, runs `game` on a program thread of its own and serves
 // as the display thread until the program is over. Returns the exit status:

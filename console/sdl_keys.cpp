@@ -47,9 +47,7 @@ bool is_keypad(SDLKey sym) {
     return sym >= SDLK_KP0 && sym <= SDLK_KP_EQUALS;
 }
 
-}  // namespace
-
-KeyMeaning translate_key(const SDL_keysym& key) {
+KeyMeaning meaning_of(const SDL_keysym& key) {
     const bool alt = (key.mod & KMOD_ALT) != 0;
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
 
@@ -71,6 +69,16 @@ KeyMeaning translate_key(const SDL_keysym& key) {
         return {KeyAction::code, KeyCode{ch}};
     }
     return {};
+}
+
+}  // namespace
+
+KeyMeaning translate_key(const SDL_keysym& key) {
+    KeyMeaning meaning = meaning_of(key);
+    meaning.modifier_or_lock = is_modifier_or_lock(key.sym);
+    meaning.repeats = !meaning.modifier_or_lock && (meaning.action == KeyAction::code ||
+                                                    meaning.action == KeyAction::press_only);
+    return meaning;
 }
 
 }  // namespace console

@@ -18,6 +18,11 @@ enum class KeyAction {
 struct KeyMeaning {
     KeyAction action = KeyAction::press_only;
     KeyCode code;  // set for KeyAction::code
+    // Whether holding the key repeats it. A modifier or lock key neither
+    // repeats nor cuts short the repeat of the key held with it; the
+    // console's own keys do not repeat.
+    bool repeats = false;
+    bool modifier_or_lock = false;
 };
 
 KeyMeaning translate_key(const SDL_keysym& key);

@@ -283,7 +283,7 @@ no-thread)
     wait_exit "without a thread" 5
     [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS without a thread, stderr: $(cat "$WORK/stderr")"
     [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "want one line on stderr, got: $(cat "$WORK/stderr")"
-    grep -q "^adventure: ." "$WORK/stderr" || fail "unclear message: $(cat "$WORK/stderr")"
+    grep -q "^adventure: cannot start: .*thread" "$WORK/stderr" || fail "unclear message: $(cat "$WORK/stderr")"
     ;;
 refused-connection)
     # A server that refuses the game: one line of the game's own on stderr,

@@ -239,6 +239,8 @@ held-key-leaves)
     ;;
 sigterm-frozen-server)
     # SIGTERM ends the game even when the X server no longer answers.
+    # ThreadSanitizer would hold every exit back by a second of its own.
+    export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}atexit_sleep_ms=0"
     start_xvfb
     start_game
     # SDL leaves a signal alone that was ignored at start.

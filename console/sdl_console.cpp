@@ -37,7 +37,7 @@ constexpr auto pump_interval = 16ms;
 constexpr auto repeat_delay = 500ms;
 constexpr auto repeat_interval = 30ms;
 // Once the program is ending, the time it may take before it is ended at once.
-constexpr auto end_grace = 1500ms;
+constexpr auto end_grace = 1000ms;
 constexpr const char* window_title = "Untitled";
 
 // ---- What signal handlers and Xlib's error handler may reach ----

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 # console-data and gzip: the font that is compiled in.
 GAME_PACKAGES="g++ cmake make pkg-config libsdl1.2-dev libx11-dev console-data gzip"
 TEST_PACKAGES="libgtest-dev libx11-dev libxtst-dev libxdamage-dev \
-xvfb xdotool imagemagick x11-utils procps"
+xvfb xdotool imagemagick x11-utils xauth procps"
 
 BUILD_DIR="${BUILD_DIR:-build}"
 case "${1:-all}" in

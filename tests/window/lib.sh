@@ -71,7 +71,8 @@ fail() {
     exit 1
 }
 
-# An X server of our own (XVFB_SCREEN sets its size): Xvfb picks a free display number itself and writes
+# An X server of our own (XVFB_SCREEN sets its size; arguments go to Xvfb):
+# Xvfb picks a free display number itself and writes
 # it to the descriptor once it accepts connections. Trying numbers by hand
 # can end up talking to another session's server that holds the number.
 start_xvfb() {
@@ -79,7 +80,7 @@ start_xvfb() {
     : >"$WORK/display"
     # -noreset: by default the server resets when its last client leaves, and
     # a game connecting just then would be refused.
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset "$@" \
         3>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     for _ in $(seq 200); do

@@ -200,6 +200,113 @@ fullscreen)
     [ "$(highlighted_entry)" = 1 ] || fail "highlight moved"
     [ "$(row 15)" = "" ] || fail "Alt+Enter reached the game"
     ;;
+lock-keys)
+    # Every press of a lock key ends a wait, the one that turns the lock off
+    # too; two presses each leave the locks off.
+    start_xvfb
+    start_game
+    for lock in Caps_Lock Caps_Lock Num_Lock Num_Lock; do
+        key Return
+        wait_for_row 15 "You came here as a tourist."
+        key Return
+        wait_for_row 16 "Ouch. You died.  THE END"
+        echo "on the ending, pressing $lock"
+        key "$lock"
+        wait_for_row 10 "Episode 1: Prison Escape"
+        wait_for_colour 10 30 2
+    done
+    ;;
+held-key-leaves)
+    # A key held while the pointer, and with it the keyboard, leaves the
+    # window is let go elsewhere; its repeat must end all the same. Whether
+    # it shows depends on timing, hence a few tries.
+    start_xvfb
+    start_game
+    for try in 1 2 3 4; do
+        xdotool keydown Down
+        sleep 0.7
+        xdotool mousemove 900 700
+        xdotool keyup Down
+        xdotool mousemove 320 240
+        sleep 0.1
+        first=$(highlighted_entry)
+        for _ in $(seq 10); do
+            sleep 0.05
+            now=$(highlighted_entry)
+            [ "$now" = "$first" ] || fail "try $try: Down let go outside the window goes on repeating ($first then $now)"
+        done
+    done
+    ;;
+sigterm-frozen-server)
+    # SIGTERM ends the game even when the X server no longer answers.
+    # ThreadSanitizer would hold every exit back by a second of its own.
+    # The game may say that it had to end at once.
+    STDERR_EXPECTED=1
+    export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}atexit_sleep_ms=0"
+    start_xvfb
+    start_game
+    # SDL leaves a signal alone that was ignored at start.
+    (( 0x$(awk '/^SigIgn/ { print $2 }' "/proc/$GAME_PID/status") & 1 << 14 )) &&
+        fail "the game ignores SIGTERM, as it was ignored when the test started"
+    kill -STOP "$XVFB_PID"
+    kill -TERM "$GAME_PID"
+    for _ in $(seq 40); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$GAME_PID" 2>/dev/null && running=yes || running=no
+    # Only a running server lets the game, and the test, clean up.
+    kill -CONT "$XVFB_PID"
+    [ "$running" = no ] || fail "still running 2 s after SIGTERM with the X server stopped"
+    ;;
+destroyed-window)
+    # Another client destroys the window: the game ends as on a close.
+    start_xvfb
+    start_game
+    xdotool windowclose "$WID" || fail "cannot destroy the window"
+    wait_exit "after its window was destroyed" 2
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after the window was destroyed"
+    ;;
+no-thread)
+    # With no thread to be had the game cannot run, and says so in one line.
+    # RLIMIT_NPROC does not hold root back, so the game runs as nobody.
+    STDERR_EXPECTED=1
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "SKIP: $CASE needs root, to run the game as another user"
+        exit 77
+    fi
+    start_xvfb
+    as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+    game=$ADVENTURE
+    if ! as_nobody test -x "$game"; then
+        chmod 755 "$WORK"
+        cp "$ADVENTURE" "$WORK/adventure"
+        game=$WORK/adventure
+    fi
+    # In a sanitizer build the leak checker would need a thread of its own.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        as_nobody bash -c 'ulimit -u 1 && exec "$0"' "$game" >"$WORK/stdout" 2>"$WORK/stderr" &
+    GAME_PID=$!
+    wait_exit "without a thread" 5
+    [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS without a thread, stderr: $(cat "$WORK/stderr")"
+    [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "want one line on stderr, got: $(cat "$WORK/stderr")"
+    grep -q "^adventure: cannot start: .*thread" "$WORK/stderr" || fail "unclear message: $(cat "$WORK/stderr")"
+    ;;
+refused-connection)
+    # A server that refuses the game: one line of the game's own on stderr,
+    # none of Xlib's. The server knows a cookie; the game brings none.
+    STDERR_EXPECTED=1
+    cookie=$(mcookie)
+    : >"$WORK/server.auth"
+    : >"$WORK/client.auth"
+    xauth -q -f "$WORK/server.auth" add :0 . "$cookie"
+    start_xvfb -auth "$WORK/server.auth"
+    xauth -q -f "$WORK/client.auth" add "$DISPLAY" . "$cookie"
+    XAUTHORITY=$WORK/client.auth xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY refuses its own cookie"
+    XAUTHORITY=/dev/null "$ADVENTURE" >"$WORK/stdout" 2>"$WORK/stderr" &
+    GAME_PID=$!
+    wait_exit "refused by the X server" 5
+    [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS when refused"
+    [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "want one line on stderr, got: $(cat "$WORK/stderr")"
+    grep -q "^adventure: cannot start" "$WORK/stderr" || fail "unclear message: $(cat "$WORK/stderr")"
+    ;;
 *)
     fail "unknown case $CASE"
     ;;

@@ -71,10 +71,10 @@ fail() {
     exit 1
 }
 
-# An X server of our own (XVFB_SCREEN sets its size; arguments go to Xvfb):
-# Xvfb picks a free display number itself and writes
-# it to the descriptor once it accepts connections. Trying numbers by hand
-# can end up talking to another session's server that holds the number.
+# An X server of our own (XVFB_SCREEN sets its size; arguments go to Xvfb).
+# Xvfb picks a free display number itself and writes it to the descriptor
+# once it accepts connections. Trying numbers by hand can end up talking to
+# another session's server that holds the number.
 start_xvfb() {
     local n=""
     : >"$WORK/display"

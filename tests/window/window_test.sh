@@ -240,7 +240,7 @@ held-key-leaves)
 sigterm-frozen-server)
     # SIGTERM ends the game even when the X server no longer answers.
     # ThreadSanitizer would hold every exit back by a second of its own.
-    # The game may say that it had to end at once.
+    # The game may say that it had to end at once; that is checked below.
     STDERR_EXPECTED=1
     export TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}atexit_sleep_ms=0"
     start_xvfb
@@ -255,6 +255,9 @@ sigterm-frozen-server)
     # Only a running server lets the game, and the test, clean up.
     kill -CONT "$XVFB_PID"
     [ "$running" = no ] || fail "still running 2 s after SIGTERM with the X server stopped"
+    # The one line it may write; anything else (a sanitizer report) fails.
+    others=$(grep -vx "adventure: the window system does not answer; ending at once" "$WORK/stderr")
+    [ -z "$others" ] || fail "unexpected output: $others"
     ;;
 destroyed-window)
     # Another client destroys the window: the game ends as on a close.

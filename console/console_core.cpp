@@ -13,6 +13,10 @@ void show_end_prompt(ScreenPage& page) {
     page.print(end_prompt, false);
 }
 
+std::string thread_failure_line(const std::exception& e) {
+    return std::string("adventure: cannot start: cannot create a thread (") + e.what() + ")";
+}
+
 ConsoleCore::ConsoleCore(std::function<void()> wake_display, WriteLine write_line)
     : wake_display_(std::move(wake_display)), write_line_(std::move(write_line)) {}
 
@@ -31,7 +35,8 @@ bool ConsoleCore::start(GameRoutine game) {
     try {
         program_ = std::thread([this, game = std::move(game)] { run_program(game); });
     } catch (const std::system_error& e) {
-        fail(std::string("cannot start: cannot create a thread (") + e.what() + ")");
+        write_line_(thread_failure_line(e));
+        end_with_status_one();
         return false;
     }
     return true;
@@ -39,6 +44,10 @@ bool ConsoleCore::start(GameRoutine game) {
 
 void ConsoleCore::fail(const std::string& why) {
     write_line_("adventure: " + why);
+    end_with_status_one();
+}
+
+void ConsoleCore::end_with_status_one() {
     {
         std::lock_guard lock(mutex_);
         exit_status_ = 1;

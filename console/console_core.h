@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -27,6 +28,9 @@ inline constexpr std::string_view end_prompt = "Press any key to continue";
 
 // Clears the last row and shows the end prompt there, in the current colours.
 void show_end_prompt(ScreenPage& page);
+
+// The line that says a thread of the console's could not be created.
+std::string thread_failure_line(const std::exception& e);
 
 // One picture of the page, as the display draws it.
 struct Frame {
@@ -98,6 +102,7 @@ private:
     // repeat every operation on each pass.
     void report(const char* operation, const char* problem);
     void finish(int status);
+    void end_with_status_one();
 
     std::function<void()> wake_display_;
     WriteLine write_line_;

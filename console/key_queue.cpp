@@ -40,19 +40,11 @@ bool KeyQueue::stopped() const {
     return stopped_;
 }
 
-template <class Until>
-void KeyQueue::block_until(std::unique_lock<std::mutex>& lock, Until until) {
-    ++waiting_;
-    changed_.wait(lock, until);
-    --waiting_;
-}
-
 KeyCode KeyQueue::poll(std::chrono::milliseconds wait) {
     std::unique_lock lock(mutex_);
     if (keys_.empty() && wait.count() > 0) {
-        ++waiting_;
+        Waiting counted(waiting_);
         changed_.wait_for(lock, wait, [&] { return !keys_.empty() || stopped_; });
-        --waiting_;
     }
     if (keys_.empty()) return {};
     KeyCode code = std::move(keys_.front());
@@ -63,7 +55,8 @@ KeyCode KeyQueue::poll(std::chrono::milliseconds wait) {
 bool KeyQueue::wait_for_press() {
     std::unique_lock lock(mutex_);
     const auto start = presses_;
-    block_until(lock, [&] { return presses_ != start || stopped_; });
+    Waiting counted(waiting_);
+    changed_.wait(lock, [&] { return presses_ != start || stopped_; });
     return !stopped_;
 }
 
@@ -71,14 +64,16 @@ bool KeyQueue::discard_and_wait_for_code() {
     std::unique_lock lock(mutex_);
     keys_.clear();
     const auto start = code_presses_;
-    block_until(lock, [&] { return code_presses_ != start || stopped_; });
+    Waiting counted(waiting_);
+    changed_.wait(lock, [&] { return code_presses_ != start || stopped_; });
     return !stopped_;
 }
 
 bool KeyQueue::wait_while_suspended() {
     if (!suspended_) return !stopped_;
     std::unique_lock lock(mutex_);
-    block_until(lock, [&] { return !suspended_ || stopped_; });
+    Waiting counted(waiting_);
+    changed_.wait(lock, [&] { return !suspended_ || stopped_; });
     return !stopped_;
 }
 

@@ -55,8 +55,14 @@ public:
     std::size_t waiting() const;
 
 private:
-    template <class Until>
-    void block_until(std::unique_lock<std::mutex>& lock, Until until);
+    // Counts a thread in waiting_ for as long as it blocks; held under mutex_.
+    struct Waiting {
+        explicit Waiting(std::size_t& count) : count_(count) { ++count_; }
+        ~Waiting() { --count_; }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+        std::size_t& count_;
+    };
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

@@ -408,8 +408,7 @@ int run_sdl_console(GameRoutine game) {
     try {
         watchdog.start();
     } catch (const std::system_error& e) {
-        ConsoleCore::write_to_stderr(
-            std::string("adventure: cannot start: cannot create a thread (") + e.what() + ")");
+        ConsoleCore::write_to_stderr(thread_failure_line(e));
         return 1;
     }
 
@@ -438,6 +437,7 @@ int run_sdl_console(GameRoutine game) {
     watchdog.arm();
     SDL_Quit();
     watchdog.finish();
+    signal_watchdog = nullptr;  // it goes with this scope
     return status;
 }
 
